@@ -1,0 +1,28 @@
+// A generator that the tests control. Linked into a test build of dice, it
+// takes the place of the C library's srand and rand.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+namespace fake_rand {
+
+// The raw value that rand returns on its draw-th call (from 0) after srand(seed).
+using Source = std::function<int(unsigned seed, int draw)>;
+
+struct Seeding {
+    unsigned seed;
+    int draws;
+    bool operator==(const Seeding &other) const
+    {
+        return seed == other.seed && draws == other.draws;
+    }
+};
+
+// Makes rand answer from source from now on, and forgets the seedings so far.
+void install(Source source);
+
+// Every srand call since install, with the rand calls that followed it.
+const std::vector<Seeding> &seedings();
+
+} // namespace fake_rand

@@ -1,0 +1,31 @@
+// Reads dice's output back into trials, and judges each trial as a user would.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+constexpr int trial_count = 5;
+constexpr int roll_count = 20;
+constexpr int die_faces = 6;
+
+using Rolls = std::array<int, roll_count>;
+
+struct Trial {
+    Rolls rolls{};
+    Rolls sorted{};
+    int position = 0;
+};
+
+// Fails the current test for every line out of layout: fifteen lines, roll
+// lines of twenty "%3d" faces 1 to 6, and position lines of -1 or 0 to 19.
+std::vector<Trial> parse_output(const std::string &text);
+
+// The sorted line holds the rolls in order, and the position is -1 exactly
+// when there is no six, else the index of a six in the sorted line.
+void expect_consistent(const Trial &trial, int trial_number);
+
+// The rolls that a trial must show when its twenty draws from the generator
+// are the next twenty values of next_raw.
+Rolls rolls_from(const std::function<int()> &next_raw);

@@ -1,0 +1,129 @@
+#include "process.hpp"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+void check(bool ok, const char *what)
+{
+    if (!ok)
+        throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
+}
+
+std::string read_all(int fd)
+{
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            return text;
+        if (n < 0 && errno == EINTR)
+            continue;
+        check(n > 0, "read");
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+std::string read_file(std::FILE *file)
+{
+    check(lseek(fileno(file), 0, SEEK_SET) == 0, "lseek");
+    std::string text = read_all(fileno(file));
+    std::fclose(file);
+    return text;
+}
+
+std::vector<char *> c_strings(const std::string *first, std::vector<std::string> const &rest)
+{
+    std::vector<char *> list;
+    if (first != nullptr)
+        list.push_back(const_cast<char *>(first->c_str()));
+    for (const std::string &s : rest)
+        list.push_back(const_cast<char *>(s.c_str()));
+    list.push_back(nullptr);
+    return list;
+}
+
+} // namespace
+
+Outcome run_program(const std::string &path, const Invocation &how)
+{
+    std::vector<char *> argv = c_strings(&path, how.args);
+    std::vector<char *> envp = how.env ? c_strings(nullptr, *how.env) : std::vector<char *>{};
+    char **child_env = how.env ? envp.data() : environ;
+
+    std::FILE *out_file = std::tmpfile();
+    std::FILE *err_file = std::tmpfile();
+    check(out_file != nullptr && err_file != nullptr, "tmpfile");
+    int pipe_ends[2] = {-1, -1};
+    if (how.out == Sink::pipe || how.out == Sink::gone_reader) {
+        check(pipe(pipe_ends) == 0, "pipe");
+        if (how.out == Sink::gone_reader) {
+            close(pipe_ends[0]);
+            pipe_ends[0] = -1;
+        }
+    }
+    const int dev_full = how.out == Sink::dev_full ? open("/dev/full", O_WRONLY) : -1;
+    check(how.out != Sink::dev_full || dev_full >= 0, "open /dev/full");
+
+    const pid_t pid = fork();
+    check(pid >= 0, "fork");
+    if (pid == 0) {
+        // Only async-signal-safe calls from here to exec.
+        std::signal(SIGPIPE, how.sigpipe == Sigpipe::ignored ? SIG_IGN : SIG_DFL);
+        switch (how.out) {
+        case Sink::file:
+            dup2(fileno(out_file), STDOUT_FILENO);
+            break;
+        case Sink::pipe:
+        case Sink::gone_reader:
+            dup2(pipe_ends[1], STDOUT_FILENO);
+            break;
+        case Sink::dev_full:
+            dup2(dev_full, STDOUT_FILENO);
+            break;
+        case Sink::closed:
+            close(STDOUT_FILENO);
+            break;
+        }
+        dup2(fileno(err_file), STDERR_FILENO);
+        if (pipe_ends[0] >= 0)
+            close(pipe_ends[0]);
+        execve(path.c_str(), argv.data(), child_env);
+        _exit(127);
+    }
+
+    Outcome outcome;
+    if (pipe_ends[1] >= 0)
+        close(pipe_ends[1]);
+    if (dev_full >= 0)
+        close(dev_full);
+    if (how.out == Sink::pipe) {
+        outcome.out = read_all(pipe_ends[0]);
+        close(pipe_ends[0]);
+    }
+
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        check(errno == EINTR, "waitpid");
+    if (WIFEXITED(status))
+        outcome.exit_status = WEXITSTATUS(status);
+    if (WIFSIGNALED(status))
+        outcome.signal = WTERMSIG(status);
+
+    std::string file_out = read_file(out_file);
+    if (how.out == Sink::file)
+        outcome.out = std::move(file_out);
+    outcome.err = read_file(err_file);
+    return outcome;
+}
