@@ -9,7 +9,7 @@
 
 namespace {
 
-const std::string dice = DICE_PATH;
+constexpr const char *dice = DICE_PATH;
 
 Outcome run_dice(const Invocation &how = {})
 {

@@ -13,11 +13,12 @@ using Source = std::function<int(unsigned seed, int draw)>;
 struct Seeding {
     unsigned seed;
     int draws;
-    bool operator==(const Seeding &other) const
-    {
-        return seed == other.seed && draws == other.draws;
-    }
 };
+
+inline bool operator==(const Seeding &a, const Seeding &b)
+{
+    return a.seed == b.seed && a.draws == b.draws;
+}
 
 // Makes rand answer from source from now on, and forgets the seedings so far.
 void install(Source source);

@@ -1,5 +1,6 @@
 #include "process.hpp"
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -9,8 +10,6 @@
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char **environ;
 
 namespace {
 
@@ -23,15 +22,15 @@ void check(bool ok, const char *what)
 std::string read_all(int fd)
 {
     std::string text;
-    char buffer[4096];
+    std::array<char, BUFSIZ> buffer{};
     for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
+        const ssize_t n = read(fd, buffer.data(), buffer.size());
         if (n == 0)
             return text;
         if (n < 0 && errno == EINTR)
             continue;
         check(n > 0, "read");
-        text.append(buffer, static_cast<std::size_t>(n));
+        text.append(buffer.data(), static_cast<std::size_t>(n));
     }
 }
 
@@ -65,9 +64,9 @@ Outcome run_program(const std::string &path, const Invocation &how)
     std::FILE *out_file = std::tmpfile();
     std::FILE *err_file = std::tmpfile();
     check(out_file != nullptr && err_file != nullptr, "tmpfile");
-    int pipe_ends[2] = {-1, -1};
+    std::array<int, 2> pipe_ends{-1, -1};
     if (how.out == Sink::pipe || how.out == Sink::gone_reader) {
-        check(pipe(pipe_ends) == 0, "pipe");
+        check(pipe(pipe_ends.data()) == 0, "pipe");
         if (how.out == Sink::gone_reader) {
             close(pipe_ends[0]);
             pipe_ends[0] = -1;

@@ -1,0 +1,43 @@
+# Interface libraries that carry the build's options to the targets that link them.
+include(CheckCXXCompilerFlag)
+include(CheckLinkerFlag)
+include(CheckPIESupported)
+
+# C++17 and the warnings that every target of the project builds clean under.
+add_library(dice_cxx INTERFACE)
+target_compile_features(dice_cxx INTERFACE cxx_std_17)
+target_compile_options(dice_cxx INTERFACE
+    $<$<CXX_COMPILER_ID:GNU,Clang,AppleClang>:-Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow>
+    $<$<CXX_COMPILER_ID:MSVC>:/W4 /permissive->)
+
+# What a distribution puts into its binaries, each flag only where this toolchain takes it.
+check_pie_supported()
+add_library(dice_hardening INTERFACE)
+function(dice_harden_if_supported kind flag)
+    string(MAKE_C_IDENTIFIER "dice_has_${kind}${flag}" supported)
+    if(kind STREQUAL "compile")
+        check_cxx_compiler_flag("${flag}" ${supported})
+        if(${supported})
+            target_compile_options(dice_hardening INTERFACE "${flag}")
+        endif()
+    else()
+        check_linker_flag(CXX "${flag}" ${supported})
+        if(${supported})
+            target_link_options(dice_hardening INTERFACE "${flag}")
+        endif()
+    endif()
+endfunction()
+
+dice_harden_if_supported(compile -fstack-protector-strong)
+dice_harden_if_supported(compile -fstack-clash-protection)
+dice_harden_if_supported(compile -fcf-protection)
+dice_harden_if_supported(link "LINKER:-z,relro,-z,now")
+dice_harden_if_supported(link "LINKER:-z,noexecstack")
+# Keeps the C++ runtime libraries out of the binary's needs when nothing uses them.
+dice_harden_if_supported(link "LINKER:--as-needed")
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    # Distributions build at -O2, not CMake's -O3; fortification needs an optimizer.
+    target_compile_options(dice_hardening INTERFACE
+        $<$<CONFIG:Release>:-O2>
+        $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2>)
+endif()

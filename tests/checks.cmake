@@ -1,0 +1,39 @@
+# Checks of the sources and of the built binary, run by CTest beside the tests.
+find_program(CLANG_TIDY clang-tidy REQUIRED)
+find_program(CLANG_FORMAT clang-format REQUIRED)
+find_program(CPPCHECK cppcheck REQUIRED)
+find_program(VALGRIND valgrind REQUIRED)
+find_program(HARDENING_CHECK hardening-check REQUIRED)
+if(NOT CMAKE_EXPORT_COMPILE_COMMANDS)
+    message(FATAL_ERROR "DICE_CHECKS needs CMAKE_EXPORT_COMPILE_COMMANDS for clang-tidy")
+endif()
+
+file(GLOB test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+file(GLOB test_headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.hpp")
+set(sources "${PROJECT_SOURCE_DIR}/main.cpp" ${test_sources})
+
+# One test a source, so that CTest runs them side by side.
+foreach(source IN LISTS sources)
+    get_filename_component(name "${source}" NAME_WE)
+    add_test(NAME clang_tidy.${name} COMMAND "${CLANG_TIDY}" -p "${PROJECT_BINARY_DIR}" --quiet "${source}")
+endforeach()
+add_test(NAME clang_format COMMAND "${CLANG_FORMAT}" --dry-run --Werror ${sources} ${test_headers})
+add_test(NAME cppcheck
+    COMMAND "${CPPCHECK}" --enable=warning,style,performance,portability --error-exitcode=1
+            --inline-suppr --quiet --std=c++17 --language=c++ --library=googletest
+            # A plain loop over twenty rolls reads as the steps it takes.
+            --suppress=useStlAlgorithm
+            ${sources})
+
+add_test(NAME valgrind_memcheck
+    COMMAND "${VALGRIND}" --quiet --error-exitcode=1 --leak-check=full --show-leak-kinds=all
+            --errors-for-leak-kinds=all $<TARGET_FILE:dice>)
+# With --quiet, any line valgrind writes is a report.
+set_tests_properties(valgrind_memcheck PROPERTIES FAIL_REGULAR_EXPRESSION "==[0-9]+==")
+
+# Control flow integrity needs every object to carry the CET mark, and the C
+# start-up files of Debian 12 carry none, so no binary there passes it.
+# "Stack clash protection: unknown" passes: it is reported only for frames
+# large enough to need probes, and dice's are small.
+add_test(NAME hardening_check COMMAND "${HARDENING_CHECK}" --nocfprotection $<TARGET_FILE:dice>)
+add_test(NAME lean_binary COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/lean_binary.sh" $<TARGET_FILE:dice>)

@@ -1,0 +1,30 @@
+#!/bin/sh
+# Fails unless the binary needs the C library alone and runs no static
+# constructor of its own: the only entry of .init_array may be the
+# toolchain's frame_dummy.
+set -eu
+binary=$1
+
+needed=$(readelf -dW "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+if [ "$needed" != "libc.so.6" ]; then
+    printf 'needs more than the C library:\n%s\n' "$needed"
+    exit 1
+fi
+
+# In a position-independent binary each entry of .init_array is filled in at
+# load time by a relative relocation whose addend is the function's address.
+set -- $(readelf -SW "$binary" | sed -n 's/.*\] \.init_array  *INIT_ARRAY  *\([0-9a-f]*\) [0-9a-f]* \([0-9a-f]*\).*/\1 \2/p')
+[ $# -eq 2 ] || { echo "no .init_array found"; exit 1; }
+start=$((0x$1)) size=$((0x$2))
+constructors=$(readelf -rW "$binary" | while read -r offset _ type addend _; do
+    [ "$type" = R_X86_64_RELATIVE ] || continue
+    at=$((0x$offset))
+    [ "$at" -ge "$start" ] && [ "$at" -lt $((start + size)) ] || continue
+    nm "$binary" | awk -v a="$addend" '$1 ~ "^0*" a "$" && $2 ~ /[tT]/ { print $3 }'
+done)
+entries=$((size / 8))
+if [ "$entries" -ne 1 ] || [ "$constructors" != "frame_dummy" ]; then
+    printf '.init_array holds %d entries: %s\n' "$entries" "$constructors"
+    exit 1
+fi
+echo "needs: $needed; .init_array: $constructors"
