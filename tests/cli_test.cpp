@@ -3,13 +3,18 @@
 #include "output.hpp"
 #include "process.hpp"
 
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
+#include <cwctype>
 #include <gtest/gtest.h>
+#include <langinfo.h>
 
 namespace {
 
 constexpr const char *dice = DICE_PATH;
+// Built for the tests, so that the locales load on a machine that has none.
+constexpr const char *locale_path = "LOCPATH=" TEST_LOCALES;
 
 Outcome run_dice(const Invocation &how = {})
 {
@@ -86,16 +91,32 @@ std::vector<std::string> many_arguments()
     return args;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DiceIgnoresItsSurroundings,
-                         testing::Values(SameOutputCase{"Pipe", writing_to(Sink::pipe)},
-                                         SameOutputCase{"OneArgument", with_args({"6"})},
-                                         SameOutputCase{"ThousandArgumentsWithFormatDirectives",
-                                                        with_args(many_arguments())},
-                                         SameOutputCase{"EmptyEnvironment", with_env({})},
-                                         SameOutputCase{
-                                             "ForeignLocaleVariables",
-                                             with_env({"LC_ALL=de_DE.UTF-8", "LANG=tr_TR.UTF-8"})}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DiceIgnoresItsSurroundings,
+    testing::Values(SameOutputCase{"Pipe", writing_to(Sink::pipe)},
+                    SameOutputCase{"Terminal", writing_to(Sink::terminal)},
+                    SameOutputCase{"OneArgument", with_args({"6"})},
+                    SameOutputCase{"ThousandArgumentsWithFormatDirectives",
+                                   with_args(many_arguments())},
+                    SameOutputCase{"EmptyEnvironment", with_env({})},
+                    SameOutputCase{"GermanLocale", with_env({locale_path, "LC_ALL=de_DE.UTF-8"})},
+                    SameOutputCase{"TurkishLocale", with_env({locale_path, "LANG=tr_TR.UTF-8"})}),
+    CaseName());
+
+// Unless the locales really load, the rows that name them prove nothing.
+TEST(TestLocales, LoadFromTheirOwnPath)
+{
+    ASSERT_EQ(setenv("LOCPATH", TEST_LOCALES, 1), 0);
+    locale_t german = newlocale(LC_ALL_MASK, "de_DE.UTF-8", nullptr);
+    locale_t turkish = newlocale(LC_ALL_MASK, "tr_TR.UTF-8", nullptr);
+    unsetenv("LOCPATH");
+    ASSERT_NE(german, nullptr);
+    ASSERT_NE(turkish, nullptr);
+    EXPECT_STREQ(nl_langinfo_l(RADIXCHAR, german), ",");
+    EXPECT_EQ(towupper_l(L'i', turkish), L'\u0130');
+    freelocale(german);
+    freelocale(turkish);
+}
 
 struct WriteFailureCase {
     std::string name;

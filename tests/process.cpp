@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <pty.h>
 #include <stdexcept>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -25,7 +27,8 @@ std::string read_all(int fd)
     std::array<char, BUFSIZ> buffer{};
     for (;;) {
         const ssize_t n = read(fd, buffer.data(), buffer.size());
-        if (n == 0)
+        // A terminal's master side reads EIO once the last slave is closed.
+        if (n == 0 || (n < 0 && errno == EIO))
             return text;
         if (n < 0 && errno == EINTR)
             continue;
@@ -72,6 +75,15 @@ Outcome run_program(const std::string &path, const Invocation &how)
             pipe_ends[0] = -1;
         }
     }
+    int terminal = -1;
+    int terminal_side = -1;
+    if (how.out == Sink::terminal) {
+        check(openpty(&terminal, &terminal_side, nullptr, nullptr, nullptr) == 0, "openpty");
+        termios mode{};
+        check(tcgetattr(terminal_side, &mode) == 0, "tcgetattr");
+        mode.c_oflag &= ~static_cast<tcflag_t>(OPOST); // no newline to CR LF
+        check(tcsetattr(terminal_side, TCSANOW, &mode) == 0, "tcsetattr");
+    }
     const int dev_full = how.out == Sink::dev_full ? open("/dev/full", O_WRONLY) : -1;
     check(how.out != Sink::dev_full || dev_full >= 0, "open /dev/full");
 
@@ -88,6 +100,9 @@ Outcome run_program(const std::string &path, const Invocation &how)
         case Sink::gone_reader:
             dup2(pipe_ends[1], STDOUT_FILENO);
             break;
+        case Sink::terminal:
+            dup2(terminal_side, STDOUT_FILENO);
+            break;
         case Sink::dev_full:
             dup2(dev_full, STDOUT_FILENO);
             break;
@@ -96,8 +111,9 @@ Outcome run_program(const std::string &path, const Invocation &how)
             break;
         }
         dup2(fileno(err_file), STDERR_FILENO);
-        if (pipe_ends[0] >= 0)
-            close(pipe_ends[0]);
+        for (const int unused : {pipe_ends[0], pipe_ends[1], terminal, terminal_side, dev_full})
+            if (unused > STDERR_FILENO)
+                close(unused);
         execve(path.c_str(), argv.data(), child_env);
         _exit(127);
     }
@@ -107,9 +123,15 @@ Outcome run_program(const std::string &path, const Invocation &how)
         close(pipe_ends[1]);
     if (dev_full >= 0)
         close(dev_full);
+    if (terminal_side >= 0)
+        close(terminal_side);
     if (how.out == Sink::pipe) {
         outcome.out = read_all(pipe_ends[0]);
         close(pipe_ends[0]);
+    }
+    if (how.out == Sink::terminal) {
+        outcome.out = read_all(terminal);
+        close(terminal);
     }
 
     int status = 0;

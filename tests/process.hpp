@@ -9,6 +9,7 @@
 enum class Sink {
     file,        // a regular file
     pipe,        // a pipe read to its end
+    terminal,    // a pseudo-terminal that passes bytes through unchanged
     dev_full,    // every write fails with ENOSPC
     closed,      // no descriptor 1 at all
     gone_reader, // a pipe whose read end is closed before the child starts
