@@ -27,7 +27,7 @@ int compint(const void *left, const void *right)
 
 int main()
 {
-    std::array<int, roll_count> rolls{};
+    std::array<int, roll_count> rolls;
     const auto print_rolls = [&rolls] {
         for (const int roll : rolls)
             std::printf("%3d", roll);
