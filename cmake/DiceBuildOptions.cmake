@@ -9,6 +9,10 @@ target_compile_features(dice_cxx INTERFACE cxx_std_17)
 target_compile_options(dice_cxx INTERFACE
     $<$<CXX_COMPILER_ID:GNU,Clang,AppleClang>:-Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow>
     $<$<CXX_COMPILER_ID:MSVC>:/W4 /permissive->)
+if(MINGW)
+    # The GCC and C++ runtimes linked in, so that a program needs no DLL but the system's.
+    target_link_options(dice_cxx INTERFACE -static)
+endif()
 
 # What a distribution puts into its binaries, each flag only where this toolchain takes it.
 check_pie_supported()
@@ -28,7 +32,10 @@ function(dice_harden_if_supported kind flag)
     endif()
 endfunction()
 
-dice_harden_if_supported(compile -fstack-protector-strong)
+if(NOT MINGW)
+    # MinGW's stack protector comes from libssp, a DLL of its own (or ADVAPI32, linked statically).
+    dice_harden_if_supported(compile -fstack-protector-strong)
+endif()
 dice_harden_if_supported(compile -fstack-clash-protection)
 dice_harden_if_supported(compile -fcf-protection)
 dice_harden_if_supported(link "LINKER:-z,relro,-z,now")
@@ -36,8 +43,11 @@ dice_harden_if_supported(link "LINKER:-z,noexecstack")
 # Keeps the C++ runtime libraries out of the binary's needs when nothing uses them.
 dice_harden_if_supported(link "LINKER:--as-needed")
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-    # Distributions build at -O2, not CMake's -O3; fortification needs an optimizer.
-    target_compile_options(dice_hardening INTERFACE
-        $<$<CONFIG:Release>:-O2>
-        $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2>)
+    # Distributions build at -O2, not CMake's -O3.
+    target_compile_options(dice_hardening INTERFACE $<$<CONFIG:Release>:-O2>)
+    if(NOT MINGW)
+        # Fortification needs an optimizer; MinGW's, like its stack protector, needs libssp.
+        target_compile_options(dice_hardening INTERFACE
+            $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2>)
+    endif()
 endif()

@@ -8,16 +8,22 @@ if(NOT CMAKE_EXPORT_COMPILE_COMMANDS)
     message(FATAL_ERROR "DICE_CHECKS needs CMAKE_EXPORT_COMPILE_COMMANDS for clang-tidy")
 endif()
 
-file(GLOB test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
-file(GLOB test_headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.hpp")
-set(sources "${PROJECT_SOURCE_DIR}/main.cpp" ${test_sources})
+# The analysers read what this build compiles; clang-format reads every source.
+set(sources "${PROJECT_SOURCE_DIR}/main.cpp")
+foreach(target dice_test_support dice_cli_test dice_unit_test)
+    get_target_property(target_sources ${target} SOURCES)
+    list(TRANSFORM target_sources PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/")
+    list(APPEND sources ${target_sources})
+endforeach()
+file(GLOB all_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.[ch]pp")
 
 # One test a source, so that CTest runs them side by side.
 foreach(source IN LISTS sources)
     get_filename_component(name "${source}" NAME_WE)
     add_test(NAME clang_tidy.${name} COMMAND "${CLANG_TIDY}" -p "${PROJECT_BINARY_DIR}" --quiet "${source}")
 endforeach()
-add_test(NAME clang_format COMMAND "${CLANG_FORMAT}" --dry-run --Werror ${sources} ${test_headers})
+add_test(NAME clang_format COMMAND "${CLANG_FORMAT}" --dry-run --Werror
+                                   "${PROJECT_SOURCE_DIR}/main.cpp" ${all_sources})
 add_test(NAME cppcheck
     COMMAND "${CPPCHECK}" --enable=warning,style,performance,portability --error-exitcode=1
             --inline-suppr --quiet --std=c++17 --language=c++ --library=googletest

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <regex>
-#include <sstream>
 
 namespace {
 
@@ -32,10 +31,15 @@ bool parse_position_line(const std::string &line, int &position)
 std::vector<Trial> parse_output(const std::string &text)
 {
     std::vector<Trial> trials;
-    EXPECT_TRUE(!text.empty() && text.back() == '\n') << "output does not end with a newline";
-    std::istringstream lines(text);
-    std::string line;
-    for (int n = 1; std::getline(lines, line); ++n) {
+    std::size_t start = 0;
+    for (int n = 1; start < text.size(); ++n) {
+        const std::size_t end = text.find(line_end, start);
+        if (end == std::string::npos) {
+            ADD_FAILURE() << "line " << n << " has no line end: \"" << text.substr(start) << '"';
+            break;
+        }
+        const std::string line = text.substr(start, end - start);
+        start = end + line_end.size();
         if (n > 3 * trial_count) {
             ADD_FAILURE() << "line " << n << " is beyond the fifteenth: \"" << line << '"';
             continue;

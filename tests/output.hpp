@@ -4,11 +4,20 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 constexpr int trial_count = 5;
 constexpr int roll_count = 20;
 constexpr int die_faces = 6;
+
+// What the program's newline becomes on the way out: the Windows runtime's
+// text mode writes CR LF.
+#ifdef _WIN32
+constexpr std::string_view line_end = "\r\n";
+#else
+constexpr std::string_view line_end = "\n";
+#endif
 
 using Rolls = std::array<int, roll_count>;
 
@@ -18,8 +27,9 @@ struct Trial {
     int position = 0;
 };
 
-// Fails the current test for every line out of layout: fifteen lines, roll
-// lines of twenty "%3d" faces 1 to 6, and position lines of -1 or 0 to 19.
+// Fails the current test for every line out of layout: fifteen lines, each
+// ended by line_end, roll lines of twenty "%3d" faces 1 to 6, and position
+// lines of -1 or 0 to 19.
 std::vector<Trial> parse_output(const std::string &text);
 
 // The sorted line holds the rolls in order, and the position is -1 exactly

@@ -1,0 +1,50 @@
+// Runs the built dice, with the ways of invoking it that the black-box tests share.
+#pragma once
+
+#include "process.hpp"
+
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+inline Outcome run_dice(const Invocation &how = {})
+{
+    return run_program(DICE_PATH, how);
+}
+
+inline Invocation with_args(std::vector<std::string> args)
+{
+    Invocation how;
+    how.args = std::move(args);
+    return how;
+}
+
+inline Invocation with_env(std::vector<std::string> env)
+{
+    Invocation how;
+    how.env = std::move(env);
+    return how;
+}
+
+inline Invocation writing_to(Sink out, Sigpipe sigpipe = Sigpipe::default_action)
+{
+    Invocation how;
+    how.out = out;
+    how.sigpipe = sigpipe;
+    return how;
+}
+
+// A way of running dice that must not change a byte of what it writes.
+struct SameOutputCase {
+    std::string name;
+    Invocation how;
+};
+
+inline void PrintTo(const SameOutputCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class DiceIgnoresItsSurroundings : public testing::TestWithParam<SameOutputCase> {};
