@@ -9,6 +9,8 @@ target_compile_features(dice_cxx INTERFACE cxx_std_17)
 target_compile_options(dice_cxx INTERFACE
     $<$<CXX_COMPILER_ID:GNU,Clang,AppleClang>:-Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow>
     $<$<CXX_COMPILER_ID:MSVC>:/W4 /permissive->)
+# strerror and its kin are standard C; MSVC's warning against them is its own.
+target_compile_definitions(dice_cxx INTERFACE $<$<CXX_COMPILER_ID:MSVC>:_CRT_SECURE_NO_WARNINGS>)
 if(MINGW)
     # The GCC and C++ runtimes linked in, so that a program needs no DLL but the system's.
     target_link_options(dice_cxx INTERFACE -static)

@@ -43,3 +43,14 @@ set_tests_properties(valgrind_memcheck PROPERTIES FAIL_REGULAR_EXPRESSION "==[0-
 # large enough to need probes, and dice's are small.
 add_test(NAME hardening_check COMMAND "${HARDENING_CHECK}" --nocfprotection $<TARGET_FILE:dice>)
 add_test(NAME lean_binary COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/lean_binary.sh" $<TARGET_FILE:dice>)
+
+find_program(GROFF groff REQUIRED)
+add_test(NAME man_page COMMAND "${GROFF}" -mandoc -ww -z "${PROJECT_SOURCE_DIR}/man/dice.1")
+# groff exits 0 even when it warns: any word from it is a finding.
+set_tests_properties(man_page PROPERTIES FAIL_REGULAR_EXPRESSION ".")
+
+add_test(NAME install_tree COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/install_tree.sh"
+                                   "${CMAKE_COMMAND}" "${PROJECT_BINARY_DIR}" $<TARGET_FILE:dice>)
+find_program(DPKG_DEB dpkg-deb REQUIRED)
+add_test(NAME deb_package COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/deb_package.sh"
+                                  "${CMAKE_CPACK_COMMAND}" "${PROJECT_BINARY_DIR}" $<TARGET_FILE:dice>)
