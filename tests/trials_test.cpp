@@ -1,15 +1,16 @@
 // Runs dice's own main, built into this test with a generator that the test
 // controls, to reach the draws that the C library never makes for seeds 1 to 5.
+#include "case_name.hpp"
 #include "fake_rand.hpp"
 #include "output.hpp"
 
-#include "case_name.hpp"
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdio>
-
 #include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
 #include <unistd.h>
 
 int dice_main();
