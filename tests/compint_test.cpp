@@ -1,7 +1,7 @@
 // The ordering function of main.cpp, linked into this test.
 #include "case_name.hpp"
-#include <climits>
 
+#include <climits>
 #include <gtest/gtest.h>
 #include <string>
 
