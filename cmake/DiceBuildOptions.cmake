@@ -34,10 +34,6 @@ function(dice_harden_if_supported kind flag)
     endif()
 endfunction()
 
-if(NOT MINGW)
-    # MinGW's stack protector comes from libssp, a DLL of its own (or ADVAPI32, linked statically).
-    dice_harden_if_supported(compile -fstack-protector-strong)
-endif()
 dice_harden_if_supported(compile -fstack-clash-protection)
 dice_harden_if_supported(compile -fcf-protection)
 dice_harden_if_supported(link "LINKER:-z,relro,-z,now")
@@ -47,8 +43,13 @@ dice_harden_if_supported(link "LINKER:--as-needed")
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     # Distributions build at -O2, not CMake's -O3.
     target_compile_options(dice_hardening INTERFACE $<$<CONFIG:Release>:-O2>)
-    if(NOT MINGW)
-        # Fortification needs an optimizer; MinGW's, like its stack protector, needs libssp.
+endif()
+# MinGW's stack protector and fortified functions come from libssp, a DLL of
+# its own (or ADVAPI32, linked statically), so a Windows build goes without.
+if(NOT MINGW)
+    dice_harden_if_supported(compile -fstack-protector-strong)
+    if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+        # Fortification needs an optimizer.
         target_compile_options(dice_hardening INTERFACE
             $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2>)
     endif()

@@ -52,5 +52,5 @@ set_tests_properties(man_page PROPERTIES FAIL_REGULAR_EXPRESSION ".")
 add_test(NAME install_tree COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/install_tree.sh"
                                    "${CMAKE_COMMAND}" "${PROJECT_BINARY_DIR}" $<TARGET_FILE:dice>)
 find_program(DPKG_DEB dpkg-deb REQUIRED)
-add_test(NAME deb_package COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/deb_package.sh"
-                                  "${CMAKE_CPACK_COMMAND}" "${PROJECT_BINARY_DIR}" $<TARGET_FILE:dice>)
+add_test(NAME deb_package COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/deb_package.sh" "${CMAKE_CPACK_COMMAND}"
+                                  "${DPKG_DEB}" "${PROJECT_BINARY_DIR}" $<TARGET_FILE:dice>)

@@ -17,7 +17,7 @@ set -- $(readelf -SW "$binary" | sed -n 's/.*\] \.init_array  *INIT_ARRAY  *\([0
 [ $# -eq 2 ] || { echo "no .init_array found"; exit 1; }
 start=$((0x$1)) size=$((0x$2))
 constructors=$(readelf -rW "$binary" | while read -r offset _ type addend _; do
-    [ "$type" = R_X86_64_RELATIVE ] || continue
+    case $type in *_RELATIVE) ;; *) continue ;; esac
     at=$((0x$offset))
     [ "$at" -ge "$start" ] && [ "$at" -lt $((start + size)) ] || continue
     nm "$binary" | awk -v a="$addend" '$1 ~ "^0*" a "$" && $2 ~ /[tT]/ { print $3 }'
