@@ -12,8 +12,9 @@ target_compile_options(dice_cxx INTERFACE
 # strerror and its kin are standard C; MSVC's warning against them is its own.
 target_compile_definitions(dice_cxx INTERFACE $<$<CXX_COMPILER_ID:MSVC>:_CRT_SECURE_NO_WARNINGS>)
 if(MINGW)
-    # The GCC and C++ runtimes linked in, so that a program needs no DLL but the system's.
-    target_link_options(dice_cxx INTERFACE -static)
+    # The GCC and C++ runtimes linked in, so that a program needs no DLL but the system's;
+    # and no link time in the header, so that two builds of one source give the same bytes.
+    target_link_options(dice_cxx INTERFACE -static LINKER:--no-insert-timestamp)
 endif()
 
 # What a distribution puts into its binaries, each flag only where this toolchain takes it.

@@ -1,14 +1,45 @@
-# A Debian package and a tarball of what the install rules install.
-set(CPACK_GENERATOR DEB TGZ)
+# The packages of what the install rules install: a Debian package, an RPM and
+# a tarball on Linux, a ZIP on Windows.
 set(CPACK_PACKAGE_NAME dice)
 set(CPACK_PACKAGE_VENDOR "The dice developers")
 set(CPACK_PACKAGE_CONTACT "The dice developers <dice@example.org>")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://example.org/dice")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_DESCRIPTION "Prints die rolls as drawn, sorted with qsort, and where bsearch finds a six.")
+set(CPACK_PACKAGE_DESCRIPTION "\
+dice shows a sort and a binary search at work. It runs five trials: each
+seeds the C library's pseudo-random generator with the trial number, draws
+20 rolls of a six-sided die and prints them as drawn, sorted with qsort,
+and the index at which bsearch finds a six in the sorted rolls.")
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_STRIP_FILES ON)
+if(WIN32)
+    set(CPACK_GENERATOR ZIP)
+else()
+    set(CPACK_GENERATOR DEB RPM TGZ)
+    set(CPACK_SYSTEM_NAME "Linux-${CMAKE_SYSTEM_PROCESSOR}")
+endif()
+
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Debian keeps its manual pages gzip-compressed.
-set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/compress_man_pages.cmake")
+
+set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
+set(CPACK_RPM_PACKAGE_LICENSE MIT)
+set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+# The folders that the system owns are not the package's.
+set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
+    /usr/share/man /usr/share/man/man1)
+# The build host and the build time would make every build's bytes differ,
+# and links by build ID would make the package own folders of /usr/lib.
+set(CPACK_RPM_SPEC_MORE_DEFINE "\
+%define packager ${CPACK_PACKAGE_CONTACT}
+%define _build_id_links none
+%define _buildhost reproducible
+%define use_source_date_epoch_as_buildtime 1
+%define clamp_mtime_to_source_date_epoch 1")
+
+# What the staging script needs of the build.
+set(CPACK_DICE_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
+set(CPACK_DICE_OBJCOPY "${CMAKE_OBJCOPY}")
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/DiceStagePackage.cmake")
 include(CPack)

@@ -52,5 +52,14 @@ set_tests_properties(man_page PROPERTIES FAIL_REGULAR_EXPRESSION ".")
 add_test(NAME install_tree COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/install_tree.sh"
                                    "${CMAKE_COMMAND}" "${PROJECT_BINARY_DIR}" $<TARGET_FILE:dice>)
 find_program(DPKG_DEB dpkg-deb REQUIRED)
+find_program(LINTIAN lintian REQUIRED)
 add_test(NAME deb_package COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/deb_package.sh" "${CMAKE_CPACK_COMMAND}"
-                                  "${DPKG_DEB}" "${PROJECT_BINARY_DIR}" $<TARGET_FILE:dice>)
+                                  "${DPKG_DEB}" "${LINTIAN}" "${PROJECT_BINARY_DIR}" $<TARGET_FILE:dice>)
+# CPack builds the RPM with rpmbuild.
+find_program(RPMBUILD rpmbuild REQUIRED)
+find_program(RPM rpm REQUIRED)
+find_program(RPM2CPIO rpm2cpio REQUIRED)
+find_program(RPMLINT rpmlint REQUIRED)
+add_test(NAME rpm_package COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/rpm_package.sh" "${CMAKE_CPACK_COMMAND}"
+                                  "${RPM}" "${RPM2CPIO}" "${RPMLINT}" "${CMAKE_CURRENT_SOURCE_DIR}/rpmlint.toml"
+                                  "${PROJECT_BINARY_DIR}" $<TARGET_FILE:dice>)

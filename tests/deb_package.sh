@@ -1,10 +1,11 @@
 #!/bin/sh
 # Makes the Debian package of the build tree, and fails unless it holds the
-# binary and its gzipped manual page alone, its control fields are what Debian
-# expects, and the dice inside it prints what the built one prints.
-# Usage: deb_package.sh CPACK DPKG_DEB BUILD_DIR DICE
+# binary, its gzipped manual page, the copyright file and the changelog alone,
+# its control fields and documents are what Debian expects, lintian finds
+# nothing, and the dice inside it prints what the built one prints.
+# Usage: deb_package.sh CPACK DPKG_DEB LINTIAN BUILD_DIR DICE
 set -eu
-cpack=$1 dpkg_deb=$2 build=$3 dice=$4
+cpack=$1 dpkg_deb=$2 lintian=$3 build=$4 dice=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { printf '%s\n' "$*"; exit 1; }
@@ -17,15 +18,32 @@ deb=$1
 "$dpkg_deb" -c "$deb"
 files=$("$dpkg_deb" -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
 expected='./usr/bin/dice
+./usr/share/doc/dice/changelog.gz
+./usr/share/doc/dice/copyright
 ./usr/share/man/man1/dice.1.gz'
 [ "$files" = "$expected" ] || fail "the package holds: $files"
 
 [ "$("$dpkg_deb" -f "$deb" Section)" = utils ] || fail "section is not utils"
 "$dpkg_deb" -f "$deb" Maintainer | grep -q '<.*@.*>' || fail "no maintainer contact"
 "$dpkg_deb" -f "$deb" Depends | grep -q '^libc6 (>= ' || fail "no computed dependency on libc6"
+version=$("$dpkg_deb" -f "$deb" Version)
 
 "$dpkg_deb" -x "$deb" "$work/root"
+docs=$work/root/usr/share/doc/dice
 gzip -t "$work/root/usr/share/man/man1/dice.1.gz" || fail "the manual page is not gzipped"
+head -n 1 "$docs/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in the machine-readable format"
+grep -qx 'License: MIT' "$docs/copyright" || fail "the copyright file names no MIT licence"
+grep -q 'Permission is hereby granted' "$docs/copyright" || fail "the copyright file lacks the licence text"
+gzip -dc "$docs/changelog.gz" | head -n 1 | grep -q "^dice ($version) " ||
+    fail "the changelog does not start with version $version"
+
+# Every tag, down to the pedantic ones, is a finding; lintian's warning about
+# running as root goes to standard error.
+findings=$("$lintian" --display-info --pedantic --display-experimental "$deb" 2>/dev/null) ||
+    fail "lintian failed: $findings"
+[ -z "$findings" ] || fail "lintian: $findings"
+
 "$dice" >"$work/built.out"
 "$work/root/usr/bin/dice" >"$work/packaged.out"
 cmp "$work/built.out" "$work/packaged.out"

@@ -1,9 +1,10 @@
 #!/bin/sh
-# Fails unless the Windows build is a 64-bit console program that needs no
-# DLL but KERNEL32.dll and msvcrt.dll, and takes the generator, the sort, the
-# search and putchar from msvcrt.dll. printf is the exception: MinGW's C++
-# headers always define it as MinGW's own C99 printf, linked in, which
-# writes through msvcrt's stdout. Usage: windows_binary.sh OBJDUMP dice.exe
+# Fails unless the Windows build is a 64-bit console program with no link
+# time in its header, that needs no DLL but KERNEL32.dll and msvcrt.dll, and
+# takes the generator, the sort, the search and putchar from msvcrt.dll.
+# printf is the exception: MinGW's C++ headers always define it as MinGW's own
+# C99 printf, linked in, which writes through msvcrt's stdout.
+# Usage: windows_binary.sh OBJDUMP dice.exe
 set -eu
 objdump=$1 binary=$2
 headers=$("$objdump" -p "$binary")
@@ -11,6 +12,9 @@ headers=$("$objdump" -p "$binary")
 fail() { printf '%s\n' "$*"; exit 1; }
 printf '%s\n' "$headers" | grep -q '^Magic.*(PE32+)' || fail "not a PE32+ (64-bit) image"
 printf '%s\n' "$headers" | grep -q '^Subsystem.*(Windows CUI)' || fail "not a console program"
+# A link time in the header would make every build's bytes differ.
+printf '%s\n' "$headers" | grep -q '^Time/Date[[:space:]]*Thu Jan  1 00:00:00 1970$' ||
+    fail "the header carries a link time"
 
 dlls=$(printf '%s\n' "$headers" | sed -n 's/^[[:space:]]*DLL Name: //p' | sort | tr '\n' ' ')
 [ "$dlls" = "KERNEL32.dll msvcrt.dll " ] || fail "needs the DLLs: $dlls"
@@ -21,4 +25,4 @@ from_msvcrt=$(printf '%s\n' "$headers" |
 for function in srand rand qsort bsearch putchar; do
     printf '%s\n' "$from_msvcrt" | grep -qx "$function" || fail "$function is not taken from msvcrt.dll"
 done
-echo "PE32+ console program; DLLs: $dlls; srand, rand, qsort, bsearch, putchar from msvcrt.dll"
+echo "PE32+ console program without a link time; DLLs: $dlls; srand, rand, qsort, bsearch, putchar from msvcrt.dll"

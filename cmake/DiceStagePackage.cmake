@@ -1,0 +1,70 @@
+# Run by CPack on its staging tree before it makes each package: shapes the
+# tree into what that kind of package holds on its system.
+include("${CPACK_DICE_SOURCE_DIR}/cmake/DiceChangelog.cmake")
+set(tree "${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
+
+if(NOT CPACK_GENERATOR STREQUAL "ZIP")
+    # The compiler's name and version, which strip leaves in, are of no use to a user.
+    file(GLOB_RECURSE programs "${tree}/*")
+    list(FILTER programs INCLUDE REGEX "/bin/[^/]+$")
+    foreach(program IN LISTS programs)
+        execute_process(COMMAND "${CPACK_DICE_OBJCOPY}" --remove-section=.comment "${program}"
+                        COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+endif()
+
+if(CPACK_GENERATOR MATCHES "^(DEB|RPM)$")
+    # The systems' package managers keep manual pages gzipped; -n leaves out
+    # the time stamp.
+    file(GLOB_RECURSE pages "${tree}/*/share/man/man[1-9]/*.[1-9]")
+    foreach(page IN LISTS pages)
+        execute_process(COMMAND gzip -9n "${page}" COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+endif()
+
+if(CPACK_GENERATOR STREQUAL "DEB")
+    # Debian states the licence in the copyright file, in its machine-readable
+    # format, and wants the changelog in its own format.
+    file(GLOB docs LIST_DIRECTORIES true "${tree}/*/share/doc/${CPACK_PACKAGE_NAME}")
+    if(NOT docs MATCHES "^[^;]+$")
+        message(FATAL_ERROR "no single documents folder in ${tree}: ${docs}")
+    endif()
+    file(REMOVE "${docs}/LICENSE")
+
+    file(READ "${CPACK_DICE_SOURCE_DIR}/LICENSE" licence)
+    string(REGEX REPLACE "^MIT License\n\n(Copyright \\(c\\) )?" "" licence "${licence}")
+    string(REGEX MATCH "^[^\n]*" holders "${licence}")
+    string(REGEX REPLACE "^[^\n]*\n\n" "" licence "${licence}")
+    # Each line of the text indented by one space, and a blank one as " .".
+    string(REGEX REPLACE "\n$" "" licence "${licence}")
+    string(REPLACE "\n\n" "\n.\n" licence "${licence}")
+    string(REPLACE "\n" "\n " licence "${licence}")
+    file(WRITE "${docs}/copyright" "\
+Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: ${CPACK_PACKAGE_NAME}
+Upstream-Contact: ${CPACK_PACKAGE_CONTACT}
+Source: ${CPACK_PACKAGE_HOMEPAGE_URL}
+
+Files: *
+Copyright: ${holders}
+License: MIT
+ ${licence}
+")
+
+    dice_debian_changelog("${CPACK_DICE_SOURCE_DIR}/CHANGELOG.md" "${CPACK_PACKAGE_NAME}"
+                          "${CPACK_PACKAGE_CONTACT}" changelog)
+    if(NOT changelog MATCHES "^${CPACK_PACKAGE_NAME} \\(${CPACK_PACKAGE_VERSION}\\) ")
+        message(FATAL_ERROR "CHANGELOG.md's newest release is not ${CPACK_PACKAGE_VERSION}")
+    endif()
+    file(WRITE "${docs}/changelog" "${changelog}")
+    execute_process(COMMAND gzip -9n "${docs}/changelog" COMMAND_ERROR_IS_FATAL ANY)
+    file(CHMOD "${docs}/copyright" "${docs}/changelog.gz"
+         FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+endif()
+
+# Installed files keep their sources' times, which differ from checkout to
+# checkout: a release gives every file the time of its sources instead.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    execute_process(COMMAND find "${tree}" -exec touch -h -d "@$ENV{SOURCE_DATE_EPOCH}" {} +
+                    COMMAND_ERROR_IS_FATAL ANY)
+endif()

@@ -1,0 +1,46 @@
+#!/bin/sh
+# Makes the RPM of the build tree, and fails unless its fields are set, it
+# holds the binary, its gzipped manual page and the licence alone, owns none
+# of the system's folders, rpmlint under the project's configuration finds
+# nothing but the missing signature, and the dice inside it prints what the
+# built one prints.
+# Usage: rpm_package.sh CPACK RPM RPM2CPIO RPMLINT RPMLINT_CONFIG BUILD_DIR DICE
+set -eu
+cpack=$1 rpm=$2 rpm2cpio=$3 rpmlint=$4 config=$5 build=$6 dice=$7
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { printf '%s\n' "$*"; exit 1; }
+
+"$cpack" --config "$build/CPackConfig.cmake" -G RPM -B "$work" >/dev/null
+set -- "$work"/*.rpm
+[ $# -eq 1 ] && [ -f "$1" ] || fail "cpack made no single .rpm"
+package=$1
+version=$("$rpm" -qp --queryformat '%{VERSION}' "$package")
+arch=$("$rpm" -qp --queryformat '%{ARCH}' "$package")
+[ "$(basename "$package")" = "dice-$version-1.$arch.rpm" ] || fail "not named as RPM names it: $package"
+
+fields=$("$rpm" -qp --queryformat 'License=%{LICENSE}\nURL=%{URL}\nPackager=%{PACKAGER}\n' "$package")
+printf '%s\n' "$fields"
+printf '%s\n' "$fields" | grep -qx 'License=MIT' || fail "the licence is not MIT"
+printf '%s\n' "$fields" | grep -qx 'URL=https://.*' || fail "no URL"
+printf '%s\n' "$fields" | grep -qx 'Packager=.*<.*@.*>' || fail "no packager contact"
+"$rpm" -qp --queryformat '%{DESCRIPTION}' "$package" | grep -q 'bsearch' || fail "no description of dice"
+
+files=$("$rpm" -qpl "$package")
+expected='/usr/bin/dice
+/usr/share/doc/dice
+/usr/share/doc/dice/LICENSE
+/usr/share/man/man1/dice.1.gz'
+[ "$files" = "$expected" ] || fail "the package holds: $files"
+
+# rpmlint exits non-zero for the missing signature alone; what it reports is judged instead.
+findings=$("$rpmlint" -c "$config" "$package" | grep -E '^dice[^ ]*: [EW]: ' || true)
+[ "$findings" = "dice.$arch: E: no-signature" ] || fail "rpmlint: $findings"
+
+mkdir "$work/root"
+"$rpm2cpio" "$package" >"$work/payload.cpio"
+(cd "$work/root" && cpio -idm --quiet <"$work/payload.cpio")
+gzip -t "$work/root/usr/share/man/man1/dice.1.gz" || fail "the manual page is not gzipped"
+"$dice" >"$work/built.out"
+"$work/root/usr/bin/dice" >"$work/packaged.out"
+cmp "$work/built.out" "$work/packaged.out"
