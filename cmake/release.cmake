@@ -1,0 +1,83 @@
+# Makes a release in build/dist: the Debian package, the RPM and the tarball
+# for Linux, the ZIP for Windows, the source archive, and SHA256SUMS over them.
+# Every file has the same bytes however often, wherever and whenever it is
+# made from one commit. Run from the top of a clone: cmake -P cmake/release.cmake
+cmake_minimum_required(VERSION 3.25)
+get_filename_component(top "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+include("${top}/cmake/DiceChangelog.cmake")
+set(dist "${top}/build/dist")
+
+file(STRINGS "${top}/CMakeLists.txt" project_line REGEX "^project\\(dice VERSION ")
+string(REGEX MATCH "VERSION ([0-9.]+)" _ "${project_line}")
+set(version "${CMAKE_MATCH_1}")
+dice_release_date("${top}/CHANGELOG.md" "${version}" release_date)
+
+set(missing "")
+foreach(tool ninja c++ objcopy gzip dpkg-deb dpkg-shlibdeps file rpmbuild x86_64-w64-mingw32-g++-posix)
+    find_program(tool_path "${tool}" NO_CACHE)
+    if(NOT tool_path)
+        list(APPEND missing "${tool}")
+    endif()
+    unset(tool_path)
+endforeach()
+if(missing)
+    list(JOIN missing " " missing)
+    message(FATAL_ERROR "A release needs these tools, which are not on the PATH: ${missing}\n"
+                        "On Debian 12: apt-get install ninja-build g++ binutils dpkg-dev file rpm "
+                        "g++-mingw-w64-x86-64-posix")
+endif()
+
+find_program(git git NO_CACHE)
+if(git)
+    execute_process(COMMAND "${git}" -C "${top}" status --porcelain
+                    OUTPUT_VARIABLE changes RESULT_VARIABLE not_a_checkout ERROR_QUIET)
+endif()
+set(checkout FALSE)
+if(git AND NOT not_a_checkout)
+    set(checkout TRUE)
+    if(NOT changes STREQUAL "")
+        message(FATAL_ERROR "The work tree has changes that are not committed; a release is "
+                            "made of one commit:\n${changes}")
+    endif()
+endif()
+
+# Every time stamp in the packages is the time of the sources.
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+    if(checkout)
+        execute_process(COMMAND "${git}" -C "${top}" log -1 --format=%ct
+                        OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    else()
+        dice_days_since_epoch("${release_date}" days)
+        math(EXPR epoch "${days} * 86400")
+    endif()
+    set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
+endif()
+message(STATUS "Releasing dice ${version}, with SOURCE_DATE_EPOCH=$ENV{SOURCE_DATE_EPOCH}")
+
+file(REMOVE_RECURSE "${dist}" "${top}/build/package" "${top}/build/windows-package")
+file(MAKE_DIRECTORY "${dist}")
+foreach(preset package windows-package)
+    execute_process(COMMAND "${CMAKE_COMMAND}" --workflow --preset ${preset} --fresh
+                    WORKING_DIRECTORY "${top}" COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+file(GLOB packages "${top}/build/package/*.deb" "${top}/build/package/*.rpm"
+                   "${top}/build/package/*.tar.gz" "${top}/build/windows-package/*.zip")
+file(COPY ${packages} DESTINATION "${dist}")
+
+if(checkout)
+    execute_process(COMMAND "${git}" -C "${top}" archive --format=tar.gz --prefix=dice-${version}/
+                            -o "${dist}/dice-${version}.tar.gz" HEAD
+                    COMMAND_ERROR_IS_FATAL ANY)
+else()
+    message(WARNING "Not a git checkout: the release has no source archive")
+endif()
+
+file(GLOB files RELATIVE "${dist}" "${dist}/*")
+list(SORT files)
+set(sums "")
+foreach(file IN LISTS files)
+    file(SHA256 "${dist}/${file}" sum)
+    string(APPEND sums "${sum}  ${file}\n")
+endforeach()
+file(WRITE "${dist}/SHA256SUMS" "${sums}")
+message(STATUS "Release files in ${dist}:\n${sums}")
