@@ -21,7 +21,22 @@ endif()
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+if(CMAKE_CROSSCOMPILING AND NOT WIN32)
+    # CPack names the host's architecture unless told the target's.
+    set(debian_architectures aarch64 arm64 x86_64 amd64)
+    list(FIND debian_architectures "${CMAKE_SYSTEM_PROCESSOR}" at)
+    if(at LESS 0)
+        message(FATAL_ERROR "No Debian architecture is known for ${CMAKE_SYSTEM_PROCESSOR}")
+    endif()
+    math(EXPR at "${at} + 1")
+    list(GET debian_architectures ${at} CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+    set(CPACK_RPM_PACKAGE_ARCHITECTURE "${CMAKE_SYSTEM_PROCESSOR}")
+    # dpkg-shlibdeps knows no package of a cross C library, so the staging
+    # script works the dependency out from the binary's symbol versions.
+    set(CPACK_DICE_LIBC_DEPENDENCY_FROM_SYMBOLS ON)
+else()
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
 
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
 set(CPACK_RPM_PACKAGE_LICENSE MIT)
@@ -41,5 +56,6 @@ set(CPACK_RPM_SPEC_MORE_DEFINE "\
 # What the staging script needs of the build.
 set(CPACK_DICE_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
 set(CPACK_DICE_OBJCOPY "${CMAKE_OBJCOPY}")
+set(CPACK_DICE_READELF "${CMAKE_READELF}")
 set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/DiceStagePackage.cmake")
 include(CPack)

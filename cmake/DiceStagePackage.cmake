@@ -60,6 +60,28 @@ License: MIT
     execute_process(COMMAND gzip -9n "${docs}/changelog" COMMAND_ERROR_IS_FATAL ANY)
     file(CHMOD "${docs}/copyright" "${docs}/changelog.gz"
          FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+
+    if(CPACK_DICE_LIBC_DEPENDENCY_FROM_SYMBOLS)
+        # Each symbol version GLIBC_X.Y came with glibc X.Y, and Debian's libc6
+        # carries glibc's version, so the newest one that the programs need
+        # is the least libc6 that serves them, as libc6's symbols file says.
+        set(newest 0)
+        foreach(program IN LISTS programs)
+            execute_process(COMMAND "${CPACK_DICE_READELF}" -VW "${program}"
+                            OUTPUT_VARIABLE versions COMMAND_ERROR_IS_FATAL ANY)
+            string(REGEX MATCHALL "Name: GLIBC_[0-9.]+" versions "${versions}")
+            foreach(version IN LISTS versions)
+                string(REPLACE "Name: GLIBC_" "" version "${version}")
+                if(version VERSION_GREATER newest)
+                    set(newest "${version}")
+                endif()
+            endforeach()
+        endforeach()
+        if(newest VERSION_EQUAL 0)
+            message(FATAL_ERROR "No GLIBC symbol version found in: ${programs}")
+        endif()
+        set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= ${newest})")
+    endif()
 endif()
 
 # Installed files keep their sources' times, which differ from checkout to

@@ -1,5 +1,6 @@
 # Makes a release in build/dist: the Debian package, the RPM and the tarball
-# for Linux, the ZIP for Windows, the source archive, and SHA256SUMS over them.
+# for Linux on x86-64 and on 64-bit ARM, the ZIP for Windows, the source
+# archive, and SHA256SUMS over them.
 # Every file has the same bytes however often, wherever and whenever it is
 # made from one commit. Run from the top of a clone: cmake -P cmake/release.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -13,7 +14,8 @@ set(version "${CMAKE_MATCH_1}")
 dice_release_date("${top}/CHANGELOG.md" "${version}" release_date)
 
 set(missing "")
-foreach(tool ninja c++ objcopy gzip dpkg-deb dpkg-shlibdeps file rpmbuild x86_64-w64-mingw32-g++-posix)
+foreach(tool ninja c++ objcopy gzip dpkg-deb dpkg-shlibdeps file rpmbuild x86_64-w64-mingw32-g++-posix
+             aarch64-linux-gnu-g++)
     find_program(tool_path "${tool}" NO_CACHE)
     if(NOT tool_path)
         list(APPEND missing "${tool}")
@@ -24,7 +26,7 @@ if(missing)
     list(JOIN missing " " missing)
     message(FATAL_ERROR "A release needs these tools, which are not on the PATH: ${missing}\n"
                         "On Debian 12: apt-get install ninja-build g++ binutils dpkg-dev file rpm "
-                        "g++-mingw-w64-x86-64-posix")
+                        "g++-mingw-w64-x86-64-posix g++-aarch64-linux-gnu")
 endif()
 
 find_program(git git NO_CACHE)
@@ -54,15 +56,17 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
 endif()
 message(STATUS "Releasing dice ${version}, with SOURCE_DATE_EPOCH=$ENV{SOURCE_DATE_EPOCH}")
 
-file(REMOVE_RECURSE "${dist}" "${top}/build/package" "${top}/build/windows-package")
+set(presets package arm64-package windows-package)
+file(REMOVE_RECURSE "${dist}")
 file(MAKE_DIRECTORY "${dist}")
-foreach(preset package windows-package)
-    execute_process(COMMAND "${CMAKE_COMMAND}" --workflow --preset ${preset} --fresh
+foreach(preset IN LISTS presets)
+    file(REMOVE_RECURSE "${top}/build/${preset}")
+    execute_process(COMMAND "${CMAKE_COMMAND}" --workflow --preset ${preset}
                     WORKING_DIRECTORY "${top}" COMMAND_ERROR_IS_FATAL ANY)
+    file(GLOB packages "${top}/build/${preset}/*.deb" "${top}/build/${preset}/*.rpm"
+                       "${top}/build/${preset}/*.tar.gz" "${top}/build/${preset}/*.zip")
+    file(COPY ${packages} DESTINATION "${dist}")
 endforeach()
-file(GLOB packages "${top}/build/package/*.deb" "${top}/build/package/*.rpm"
-                   "${top}/build/package/*.tar.gz" "${top}/build/windows-package/*.zip")
-file(COPY ${packages} DESTINATION "${dist}")
 
 if(checkout)
     execute_process(COMMAND "${git}" -C "${top}" archive --format=tar.gz --prefix=dice-${version}/

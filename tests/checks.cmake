@@ -1,60 +1,71 @@
 # Checks of the sources and of the built binary, run by CTest beside the tests.
-find_program(CLANG_TIDY clang-tidy REQUIRED)
-find_program(CLANG_FORMAT clang-format REQUIRED)
-find_program(CPPCHECK cppcheck REQUIRED)
-find_program(VALGRIND valgrind REQUIRED)
-find_program(HARDENING_CHECK hardening-check REQUIRED)
-if(NOT CMAKE_EXPORT_COMPILE_COMMANDS)
-    message(FATAL_ERROR "DICE_CHECKS needs CMAKE_EXPORT_COMPILE_COMMANDS for clang-tidy")
+if(NOT CMAKE_CROSSCOMPILING)
+    # The sources are the same for every target, and valgrind runs only native
+    # programs: a cross build leaves these to the native one.
+    find_program(CLANG_TIDY clang-tidy REQUIRED)
+    find_program(CLANG_FORMAT clang-format REQUIRED)
+    find_program(CPPCHECK cppcheck REQUIRED)
+    find_program(VALGRIND valgrind REQUIRED)
+    find_program(GROFF groff REQUIRED)
+    if(NOT CMAKE_EXPORT_COMPILE_COMMANDS)
+        message(FATAL_ERROR "DICE_CHECKS needs CMAKE_EXPORT_COMPILE_COMMANDS for clang-tidy")
+    endif()
+
+    # The analysers read what this build compiles; clang-format reads every source.
+    set(sources "${PROJECT_SOURCE_DIR}/main.cpp")
+    foreach(target dice_test_support dice_cli_test dice_unit_test)
+        get_target_property(target_sources ${target} SOURCES)
+        list(TRANSFORM target_sources PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/")
+        list(APPEND sources ${target_sources})
+    endforeach()
+    file(GLOB all_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.[ch]pp")
+
+    # One test a source, so that CTest runs them side by side.
+    foreach(source IN LISTS sources)
+        get_filename_component(name "${source}" NAME_WE)
+        add_test(NAME clang_tidy.${name} COMMAND "${CLANG_TIDY}" -p "${PROJECT_BINARY_DIR}" --quiet "${source}")
+    endforeach()
+    add_test(NAME clang_format COMMAND "${CLANG_FORMAT}" --dry-run --Werror
+                                       "${PROJECT_SOURCE_DIR}/main.cpp" ${all_sources})
+    add_test(NAME cppcheck
+        COMMAND "${CPPCHECK}" --enable=warning,style,performance,portability --error-exitcode=1
+                --inline-suppr --quiet --std=c++17 --language=c++ --library=googletest
+                # A plain loop over twenty rolls reads as the steps it takes.
+                --suppress=useStlAlgorithm
+                ${sources})
+
+    add_test(NAME valgrind_memcheck
+        COMMAND "${VALGRIND}" --quiet --error-exitcode=1 --leak-check=full --show-leak-kinds=all
+                --errors-for-leak-kinds=all $<TARGET_FILE:dice>)
+    # With --quiet, any line valgrind writes is a report.
+    set_tests_properties(valgrind_memcheck PROPERTIES FAIL_REGULAR_EXPRESSION "==[0-9]+==")
+
+    add_test(NAME man_page COMMAND "${GROFF}" -mandoc -ww -z "${PROJECT_SOURCE_DIR}/man/dice.1")
+    # groff exits 0 even when it warns: any word from it is a finding.
+    set_tests_properties(man_page PROPERTIES FAIL_REGULAR_EXPRESSION ".")
 endif()
-
-# The analysers read what this build compiles; clang-format reads every source.
-set(sources "${PROJECT_SOURCE_DIR}/main.cpp")
-foreach(target dice_test_support dice_cli_test dice_unit_test)
-    get_target_property(target_sources ${target} SOURCES)
-    list(TRANSFORM target_sources PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/")
-    list(APPEND sources ${target_sources})
-endforeach()
-file(GLOB all_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.[ch]pp")
-
-# One test a source, so that CTest runs them side by side.
-foreach(source IN LISTS sources)
-    get_filename_component(name "${source}" NAME_WE)
-    add_test(NAME clang_tidy.${name} COMMAND "${CLANG_TIDY}" -p "${PROJECT_BINARY_DIR}" --quiet "${source}")
-endforeach()
-add_test(NAME clang_format COMMAND "${CLANG_FORMAT}" --dry-run --Werror
-                                   "${PROJECT_SOURCE_DIR}/main.cpp" ${all_sources})
-add_test(NAME cppcheck
-    COMMAND "${CPPCHECK}" --enable=warning,style,performance,portability --error-exitcode=1
-            --inline-suppr --quiet --std=c++17 --language=c++ --library=googletest
-            # A plain loop over twenty rolls reads as the steps it takes.
-            --suppress=useStlAlgorithm
-            ${sources})
-
-add_test(NAME valgrind_memcheck
-    COMMAND "${VALGRIND}" --quiet --error-exitcode=1 --leak-check=full --show-leak-kinds=all
-            --errors-for-leak-kinds=all $<TARGET_FILE:dice>)
-# With --quiet, any line valgrind writes is a report.
-set_tests_properties(valgrind_memcheck PROPERTIES FAIL_REGULAR_EXPRESSION "==[0-9]+==")
 
 # Control flow integrity needs every object to carry the CET mark, and the C
 # start-up files of Debian 12 carry none, so no binary there passes it.
 # "Stack clash protection: unknown" passes: it is reported only for frames
-# large enough to need probes, and dice's are small.
+# large enough to need probes, and dice's are small (and for every foreign
+# binary, which the host's objdump cannot disassemble).
+find_program(HARDENING_CHECK hardening-check REQUIRED)
 add_test(NAME hardening_check COMMAND "${HARDENING_CHECK}" --nocfprotection $<TARGET_FILE:dice>)
-add_test(NAME lean_binary COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/lean_binary.sh" $<TARGET_FILE:dice>)
+add_test(NAME lean_binary COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/lean_binary.sh"
+                                  "${CMAKE_READELF}" "${CMAKE_NM}" $<TARGET_FILE:dice>)
 
-find_program(GROFF groff REQUIRED)
-add_test(NAME man_page COMMAND "${GROFF}" -mandoc -ww -z "${PROJECT_SOURCE_DIR}/man/dice.1")
-# groff exits 0 even when it warns: any word from it is a finding.
-set_tests_properties(man_page PROPERTIES FAIL_REGULAR_EXPRESSION ".")
-
+# The scripts run the built and the packaged dice through the emulator, if any.
+if(CMAKE_CROSSCOMPILING)
+    set(emulator ${CMAKE_CROSSCOMPILING_EMULATOR})
+endif()
 add_test(NAME install_tree COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/install_tree.sh"
-                                   "${CMAKE_COMMAND}" "${PROJECT_BINARY_DIR}" $<TARGET_FILE:dice>)
+                                   "${CMAKE_COMMAND}" "${PROJECT_BINARY_DIR}" $<TARGET_FILE:dice> ${emulator})
 find_program(DPKG_DEB dpkg-deb REQUIRED)
 find_program(LINTIAN lintian REQUIRED)
 add_test(NAME deb_package COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/deb_package.sh" "${CMAKE_CPACK_COMMAND}"
-                                  "${DPKG_DEB}" "${LINTIAN}" "${PROJECT_BINARY_DIR}" $<TARGET_FILE:dice>)
+                                  "${DPKG_DEB}" "${LINTIAN}" "${CMAKE_READELF}" "${PROJECT_BINARY_DIR}"
+                                  $<TARGET_FILE:dice> ${emulator})
 # CPack builds the RPM with rpmbuild.
 find_program(RPMBUILD rpmbuild REQUIRED)
 find_program(RPM rpm REQUIRED)
@@ -62,4 +73,4 @@ find_program(RPM2CPIO rpm2cpio REQUIRED)
 find_program(RPMLINT rpmlint REQUIRED)
 add_test(NAME rpm_package COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/rpm_package.sh" "${CMAKE_CPACK_COMMAND}"
                                   "${RPM}" "${RPM2CPIO}" "${RPMLINT}" "${CMAKE_CURRENT_SOURCE_DIR}/rpmlint.toml"
-                                  "${PROJECT_BINARY_DIR}" $<TARGET_FILE:dice>)
+                                  "${PROJECT_BINARY_DIR}" $<TARGET_FILE:dice> ${emulator})

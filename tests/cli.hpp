@@ -1,6 +1,7 @@
 // Runs the built dice, with the ways of invoking it that the black-box tests share.
 #pragma once
 
+#include "dice_command.hpp"
 #include "process.hpp"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,10 @@
 
 inline Outcome run_dice(const Invocation &how = {})
 {
-    return run_program(DICE_PATH, how);
+    const std::vector<std::string> command = dice_command();
+    Invocation through = how;
+    through.args.insert(through.args.begin(), command.begin() + 1, command.end());
+    return run_program(command.front(), through);
 }
 
 inline Invocation with_args(std::vector<std::string> args)

@@ -3,17 +3,17 @@
 # binary, its gzipped manual page, the copyright file and the changelog alone,
 # its control fields and documents are what Debian expects, lintian finds
 # nothing, and the dice inside it prints what the built one prints.
-# Usage: deb_package.sh CPACK DPKG_DEB LINTIAN BUILD_DIR DICE
+# Usage: deb_package.sh CPACK DPKG_DEB LINTIAN READELF BUILD_DIR DICE [EMULATOR...]
 set -eu
-cpack=$1 dpkg_deb=$2 lintian=$3 build=$4 dice=$5
+cpack=$1 dpkg_deb=$2 lintian=$3 readelf=$4 build=$5 dice=$6
+shift 6
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { printf '%s\n' "$*"; exit 1; }
 
 "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$work" >/dev/null
-set -- "$work"/*.deb
-[ $# -eq 1 ] && [ -f "$1" ] || fail "cpack made no single .deb"
-deb=$1
+deb=$(find "$work" -maxdepth 1 -name '*.deb')
+[ -n "$deb" ] && [ -f "$deb" ] || fail "cpack made no single .deb: $deb"
 
 "$dpkg_deb" -c "$deb"
 files=$("$dpkg_deb" -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
@@ -25,10 +25,15 @@ expected='./usr/bin/dice
 
 [ "$("$dpkg_deb" -f "$deb" Section)" = utils ] || fail "section is not utils"
 "$dpkg_deb" -f "$deb" Maintainer | grep -q '<.*@.*>' || fail "no maintainer contact"
-"$dpkg_deb" -f "$deb" Depends | grep -q '^libc6 (>= ' || fail "no computed dependency on libc6"
 version=$("$dpkg_deb" -f "$deb" Version)
 
 "$dpkg_deb" -x "$deb" "$work/root"
+# libc6 is needed from the version that brought the newest symbol version
+# that dice takes from it: what dpkg-shlibdeps works out, and what a cross
+# build works out itself.
+glibc=$("$readelf" -VW "$work/root/usr/bin/dice" | sed -n 's/.*Name: GLIBC_\([0-9.]*\) .*/\1/p' | sort -V | tail -n 1)
+depends=$("$dpkg_deb" -f "$deb" Depends)
+[ "$depends" = "libc6 (>= $glibc)" ] || fail "depends on \"$depends\", not libc6 (>= $glibc)"
 docs=$work/root/usr/share/doc/dice
 gzip -t "$work/root/usr/share/man/man1/dice.1.gz" || fail "the manual page is not gzipped"
 head -n 1 "$docs/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
@@ -44,6 +49,6 @@ findings=$("$lintian" --display-info --pedantic --display-experimental "$deb" 2>
     fail "lintian failed: $findings"
 [ -z "$findings" ] || fail "lintian: $findings"
 
-"$dice" >"$work/built.out"
-"$work/root/usr/bin/dice" >"$work/packaged.out"
+"$@" "$dice" >"$work/built.out"
+"$@" "$work/root/usr/bin/dice" >"$work/packaged.out"
 cmp "$work/built.out" "$work/packaged.out"

@@ -11,10 +11,8 @@ trap 'rm -rf "$work"' EXIT
 fail() { printf '%s\n' "$*"; exit 1; }
 
 "$cpack" --config "$build/CPackConfig.cmake" -G ZIP -B "$work" >/dev/null
-set -- "$work"/*.zip "$@"
-[ -f "$1" ] || fail "cpack made no .zip"
-zip=$1
-shift
+zip=$(find "$work" -maxdepth 1 -name '*.zip')
+[ -n "$zip" ] && [ -f "$zip" ] || fail "cpack made no single .zip: $zip"
 top=$(basename "$zip" .zip)
 case $top in dice-*-win64) ;; *) fail "not named as a 64-bit Windows package: $top" ;; esac
 
