@@ -54,6 +54,8 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
     endif()
     set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
 endif()
+# A ZIP keeps its times as local time.
+set(ENV{TZ} UTC)
 message(STATUS "Releasing dice ${version}, with SOURCE_DATE_EPOCH=$ENV{SOURCE_DATE_EPOCH}")
 
 set(presets package arm64-package windows-package)
