@@ -7,13 +7,10 @@
 set -eu
 cpack=$1 dpkg_deb=$2 lintian=$3 readelf=$4 build=$5 dice=$6
 shift 6
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { printf '%s\n' "$*"; exit 1; }
+. "$(dirname "$0")/package_common.sh"
 
-"$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$work" >/dev/null
-deb=$(find "$work" -maxdepth 1 -name '*.deb')
-[ -n "$deb" ] && [ -f "$deb" ] || fail "cpack made no single .deb: $deb"
+make_package DEB deb
+deb=$package
 
 "$dpkg_deb" -c "$deb"
 files=$("$dpkg_deb" -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
@@ -49,6 +46,4 @@ findings=$("$lintian" --display-info --pedantic --display-experimental "$deb" 2>
     fail "lintian failed: $findings"
 [ -z "$findings" ] || fail "lintian: $findings"
 
-"$@" "$dice" >"$work/built.out"
-"$@" "$work/root/usr/bin/dice" >"$work/packaged.out"
-cmp "$work/built.out" "$work/packaged.out"
+prints_as_built "$work/root/usr/bin/dice" "$@"

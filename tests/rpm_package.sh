@@ -8,13 +8,9 @@
 set -eu
 cpack=$1 rpm=$2 rpm2cpio=$3 rpmlint=$4 config=$5 build=$6 dice=$7
 shift 7
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { printf '%s\n' "$*"; exit 1; }
+. "$(dirname "$0")/package_common.sh"
 
-"$cpack" --config "$build/CPackConfig.cmake" -G RPM -B "$work" >/dev/null
-package=$(find "$work" -maxdepth 1 -name '*.rpm')
-[ -n "$package" ] && [ -f "$package" ] || fail "cpack made no single .rpm: $package"
+make_package RPM rpm
 version=$("$rpm" -qp --queryformat '%{VERSION}' "$package")
 arch=$("$rpm" -qp --queryformat '%{ARCH}' "$package")
 [ "$(basename "$package")" = "dice-$version-1.$arch.rpm" ] || fail "not named as RPM names it: $package"
@@ -41,6 +37,4 @@ mkdir "$work/root"
 "$rpm2cpio" "$package" >"$work/payload.cpio"
 (cd "$work/root" && cpio -idm --quiet <"$work/payload.cpio")
 gzip -t "$work/root/usr/share/man/man1/dice.1.gz" || fail "the manual page is not gzipped"
-"$@" "$dice" >"$work/built.out"
-"$@" "$work/root/usr/bin/dice" >"$work/packaged.out"
-cmp "$work/built.out" "$work/packaged.out"
+prints_as_built "$work/root/usr/bin/dice" "$@"

@@ -6,13 +6,10 @@
 set -eu
 cpack=$1 objdump=$2 build=$3 dice=$4
 shift 4
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { printf '%s\n' "$*"; exit 1; }
+. "$(dirname "$0")/package_common.sh"
 
-"$cpack" --config "$build/CPackConfig.cmake" -G ZIP -B "$work" >/dev/null
-zip=$(find "$work" -maxdepth 1 -name '*.zip')
-[ -n "$zip" ] && [ -f "$zip" ] || fail "cpack made no single .zip: $zip"
+make_package ZIP zip
+zip=$package
 top=$(basename "$zip" .zip)
 case $top in dice-*-win64) ;; *) fail "not named as a 64-bit Windows package: $top" ;; esac
 
@@ -25,9 +22,5 @@ expected="./$top/LICENSE
 [ "$files" = "$expected" ] || fail "the ZIP holds: $files"
 "$objdump" -t "$work/root/$top/dice.exe" | grep -qx 'no symbols' || fail "dice.exe is not stripped"
 
-# The emulator, where there is one, runs both; tr drops the CR of CR LF alike.
-"$@" "$dice" | tr -d '\r' >"$work/built.out"
-"$@" "$work/root/$top/dice.exe" | tr -d '\r' >"$work/packaged.out"
-[ -s "$work/built.out" ] || fail "the built dice.exe printed nothing"
-cmp "$work/built.out" "$work/packaged.out"
+prints_as_built "$work/root/$top/dice.exe" "$@"
 echo "$top.zip: $(echo $files)"
