@@ -13,8 +13,9 @@ constexpr int roll_count = 20;
 constexpr int die_faces = 6;
 constexpr int no_six = -1;
 
-// Compares rather than subtracts, so no pair of ints can overflow.
-int compint(const void *left, const void *right)
+// Compares rather than subtracts, so no pair of ints can overflow. Extern, as
+// the unit tests call it.
+extern int compint(const void *left, const void *right)
 {
     const int a = *static_cast<const int *>(left);
     const int b = *static_cast<const int *>(right);
@@ -27,7 +28,7 @@ int compint(const void *left, const void *right)
 
 int main()
 {
-    std::array<int, roll_count> rolls;
+    std::array<int, roll_count> rolls{};
     const auto print_rolls = [&rolls] {
         for (const int roll : rolls)
             std::printf("%3d", roll);

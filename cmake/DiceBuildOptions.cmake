@@ -23,6 +23,10 @@ add_library(dice_hardening INTERFACE)
 function(dice_harden_if_supported kind flag)
     string(MAKE_C_IDENTIFIER "dice_has_${kind}${flag}" supported)
     if(kind STREQUAL "compile")
+        # clang takes a flag of another processor with no more than a warning.
+        if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+            set(CMAKE_REQUIRED_FLAGS -Werror)
+        endif()
         check_cxx_compiler_flag("${flag}" ${supported})
         if(${supported})
             target_compile_options(dice_hardening INTERFACE "${flag}")
@@ -37,6 +41,7 @@ endfunction()
 
 dice_harden_if_supported(compile -fstack-clash-protection)
 dice_harden_if_supported(compile -fcf-protection)
+dice_harden_if_supported(compile -mbranch-protection=standard)
 dice_harden_if_supported(link "LINKER:-z,relro,-z,now")
 dice_harden_if_supported(link "LINKER:-z,noexecstack")
 # Keeps the C++ runtime libraries out of the binary's needs when nothing uses them.

@@ -27,9 +27,16 @@ if(NOT CMAKE_CROSSCOMPILING)
     endforeach()
     add_test(NAME clang_format COMMAND "${CLANG_FORMAT}" --dry-run --Werror
                                        "${PROJECT_SOURCE_DIR}/main.cpp" ${all_sources})
+    # From 2.11, cppcheck stops following branches early unless told to go on,
+    # and says so as a finding.
+    execute_process(COMMAND "${CPPCHECK}" --version OUTPUT_VARIABLE cppcheck_version)
+    string(REGEX MATCH "[0-9]+\\.[0-9.]+" cppcheck_version "${cppcheck_version}")
+    if(cppcheck_version VERSION_GREATER_EQUAL 2.11)
+        set(cppcheck_depth --check-level=exhaustive)
+    endif()
     add_test(NAME cppcheck
         COMMAND "${CPPCHECK}" --enable=warning,style,performance,portability --error-exitcode=1
-                --inline-suppr --quiet --std=c++17 --language=c++ --library=googletest
+                --inline-suppr --quiet --std=c++17 --language=c++ --library=googletest ${cppcheck_depth}
                 # A plain loop over twenty rolls reads as the steps it takes.
                 --suppress=useStlAlgorithm
                 ${sources})
@@ -45,13 +52,9 @@ if(NOT CMAKE_CROSSCOMPILING)
     set_tests_properties(man_page PROPERTIES FAIL_REGULAR_EXPRESSION ".")
 endif()
 
-# Control flow integrity needs every object to carry the CET mark, and the C
-# start-up files of Debian 12 carry none, so no binary there passes it.
-# "Stack clash protection: unknown" passes: it is reported only for frames
-# large enough to need probes, and dice's are small (and for every foreign
-# binary, which the host's objdump cannot disassemble).
 find_program(HARDENING_CHECK hardening-check REQUIRED)
-add_test(NAME hardening_check COMMAND "${HARDENING_CHECK}" --nocfprotection $<TARGET_FILE:dice>)
+add_test(NAME hardening_check COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/hardening_check.sh"
+                                      "${HARDENING_CHECK}" "${CMAKE_SYSTEM_PROCESSOR}" $<TARGET_FILE:dice>)
 add_test(NAME lean_binary COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/lean_binary.sh"
                                   "${CMAKE_READELF}" "${CMAKE_NM}" $<TARGET_FILE:dice>)
 

@@ -3,8 +3,12 @@
 #include "cli.hpp"
 
 #include "case_name.hpp"
+#include "process.hpp"
 
-#include <csignal>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <signal.h> // NOLINT(modernize-deprecated-headers): POSIX's SIGPIPE
+#include <string>
 
 namespace {
 

@@ -3,8 +3,13 @@
 
 #include "case_name.hpp"
 #include "output.hpp"
+#include "process.hpp"
 
+#include <cstddef>
 #include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 

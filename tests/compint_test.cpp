@@ -3,9 +3,10 @@
 
 #include <climits>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
-int compint(const void *left, const void *right);
+extern int compint(const void *left, const void *right);
 
 namespace {
 

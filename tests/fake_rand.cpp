@@ -1,7 +1,8 @@
 #include "fake_rand.hpp"
 
 #include <cstdlib>
-#include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 

@@ -1,8 +1,12 @@
 #include "output.hpp"
 
 #include <algorithm>
+#include <cstddef>
+#include <functional>
 #include <gtest/gtest.h>
 #include <regex>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -13,7 +17,7 @@ bool parse_roll_line(const std::string &line, Rolls &rolls)
     if (!std::regex_match(line, layout))
         return false;
     for (std::size_t i = 0; i < rolls.size(); ++i)
-        rolls[i] = line[3 * i + 2] - '0';
+        rolls[i] = line[(3 * i) + 2] - '0';
     return true;
 }
 
@@ -47,9 +51,18 @@ std::vector<Trial> parse_output(const std::string &text)
         if (n % 3 == 1)
             trials.emplace_back();
         Trial &trial = trials.back();
-        const bool ok = n % 3 == 1   ? parse_roll_line(line, trial.rolls)
-                        : n % 3 == 2 ? parse_roll_line(line, trial.sorted)
-                                     : parse_position_line(line, trial.position);
+        bool ok = false;
+        switch (n % 3) {
+        case 1:
+            ok = parse_roll_line(line, trial.rolls);
+            break;
+        case 2:
+            ok = parse_roll_line(line, trial.sorted);
+            break;
+        default:
+            ok = parse_position_line(line, trial.position);
+            break;
+        }
         EXPECT_TRUE(ok) << "line " << n << " is out of layout: \"" << line << '"';
     }
     EXPECT_EQ(trials.size(), trial_count);

@@ -2,11 +2,12 @@
 // output sent where a case asks, and collects what it wrote and how it ended.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-enum class Sink {
+enum class Sink : std::uint8_t {
     file,        // a regular file
     pipe,        // a pipe read to its end
     terminal,    // a pseudo-terminal that passes bytes through unchanged
@@ -15,7 +16,7 @@ enum class Sink {
     gone_reader, // a pipe whose read end is closed before the child starts
 };
 
-enum class Sigpipe { default_action, ignored };
+enum class Sigpipe : std::uint8_t { default_action, ignored };
 
 struct Invocation {
     std::vector<std::string> args;               // after the program's name

@@ -8,10 +8,17 @@
 #include <cstring>
 #include <fcntl.h>
 #include <pty.h>
+#include <signal.h> // NOLINT(modernize-deprecated-headers): POSIX's SIGPIPE
 #include <stdexcept>
+#include <stdio.h>  // NOLINT(modernize-deprecated-headers): POSIX's fileno
+#include <stdlib.h> // NOLINT(modernize-deprecated-headers): POSIX's WIFEXITED
+#include <string>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 

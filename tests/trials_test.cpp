@@ -9,11 +9,15 @@
 #include <climits>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <stdexcept>
+#include <stdio.h> // NOLINT(modernize-deprecated-headers): POSIX's fileno
 #include <string>
 #include <unistd.h>
+#include <vector>
 
-int dice_main();
+// main.cpp's main, renamed by the unit build.
+extern int dice_main();
 
 namespace {
 
@@ -26,16 +30,16 @@ Captured run_dice_main()
 {
     std::fflush(stdout);
     std::FILE *sink = std::tmpfile();
-    if (sink == nullptr)
-        throw std::runtime_error("tmpfile failed");
     const int saved = dup(STDOUT_FILENO);
-    dup2(fileno(sink), STDOUT_FILENO);
+    if (sink == nullptr || saved < 0 || dup2(fileno(sink), STDOUT_FILENO) < 0)
+        throw std::runtime_error("cannot send standard output to a file");
     const int status = dice_main();
     std::fflush(stdout);
-    dup2(saved, STDOUT_FILENO);
+    const bool restored = dup2(saved, STDOUT_FILENO) >= 0;
     close(saved);
+    if (!restored || std::fseek(sink, 0, SEEK_SET) != 0)
+        throw std::runtime_error("cannot read back standard output");
 
-    std::rewind(sink);
     std::string out;
     for (int c; (c = std::fgetc(sink)) != EOF;)
         out.push_back(static_cast<char>(c));
@@ -94,20 +98,22 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         GeneratorCase{"AllSixes", [](unsigned, int) { return face(6); }, {20, 20, 20, 20, 20}},
         GeneratorCase{"OneSixDrawnFirst",
-                      [](unsigned, int draw) { return draw == 0 ? face(6) : face(1 + draw % 5); },
+                      [](unsigned, int draw) { return draw == 0 ? face(6) : face(1 + (draw % 5)); },
                       {1, 1, 1, 1, 1}},
-        GeneratorCase{"OneSixDrawnLast",
-                      [](unsigned, int draw) { return draw == 19 ? face(6) : face(5 - draw % 5); },
-                      {1, 1, 1, 1, 1}},
+        GeneratorCase{
+            "OneSixDrawnLast",
+            [](unsigned, int draw) { return draw == 19 ? face(6) : face(5 - (draw % 5)); },
+            {1, 1, 1, 1, 1}},
         GeneratorCase{"NoSix",
                       [](unsigned seed, int draw) {
-                          return face(1 + static_cast<int>(seed + static_cast<unsigned>(draw)) % 5);
+                          return face(1 +
+                                      (static_cast<int>(seed + static_cast<unsigned>(draw)) % 5));
                       },
                       {0, 0, 0, 0, 0}},
         GeneratorCase{"ZeroAlways", [](unsigned, int) { return 0; }, {0, 0, 0, 0, 0}},
         // INT_MAX % 6 == 1, so the top of the range rolls a 2, and one below it a 1.
         GeneratorCase{
-            "TopOfRange", [](unsigned, int draw) { return INT_MAX - draw % 2; }, {0, 0, 0, 0, 0}},
+            "TopOfRange", [](unsigned, int draw) { return INT_MAX - (draw % 2); }, {0, 0, 0, 0, 0}},
         GeneratorCase{"SixesDependOnTheSeed",
                       [](unsigned seed, int draw) {
                           return static_cast<unsigned>(draw) < seed * 3 ? face(6) : face(3);

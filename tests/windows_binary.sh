@@ -19,9 +19,15 @@ printf '%s\n' "$headers" | grep -q '^Time/Date[[:space:]]*Thu Jan  1 00:00:00 19
 dlls=$(printf '%s\n' "$headers" | sed -n 's/^[[:space:]]*DLL Name: //p' | sort | tr '\n' ' ')
 [ "$dlls" = "KERNEL32.dll msvcrt.dll " ] || fail "needs the DLLs: $dlls"
 
-# The import table lists each DLL's functions after its "DLL Name" line.
-from_msvcrt=$(printf '%s\n' "$headers" |
-    awk '/DLL Name:/ { dll = $3 } dll == "msvcrt.dll" && NF == 3 && $1 ~ /^[0-9a-f]+$/ { print $3 }')
+# The import table lists each DLL's functions after its "DLL Name" line, under
+# a heading whose columns differ between versions of objdump: the name is in
+# the column headed Member-Name.
+from_msvcrt=$(printf '%s\n' "$headers" | awk '
+    /DLL Name:/ { dll = $3; column = 0; next }
+    $1 == "vma:" { for (i = 1; i <= NF; i++) if ($i == "Member-Name") column = i; next }
+    NF == 0 { dll = "" }
+    dll == "msvcrt.dll" && column && NF >= column && $1 ~ /^[0-9a-f]+$/ { print $column }')
+[ -n "$from_msvcrt" ] || fail "found no function under a Member-Name column for msvcrt.dll"
 for function in srand rand qsort bsearch putchar; do
     printf '%s\n' "$from_msvcrt" | grep -qx "$function" || fail "$function is not taken from msvcrt.dll"
 done

@@ -1,0 +1,33 @@
+#!/bin/sh
+# Runs hardening-check on a binary built for PROCESSOR and fails unless each of
+# the protections that every target gets says yes, and no line says no but the
+# ones that cannot apply to this target, each passed over below with its reason.
+# "unknown" passes: hardening-check says it of stack clash protection when no
+# frame is large enough to need probes, as dice's are not, and of any binary
+# that the host's objdump cannot disassemble.
+# Usage: hardening_check.sh HARDENING_CHECK PROCESSOR BINARY
+set -eu
+tool=$1 processor=$2 binary=$3
+
+# Control flow integrity is x86's CET, and Debian's C start-up files carry no
+# CET mark, which counts only when every object carries it. Branch protection
+# is AArch64's, and is judged there.
+not_applicable='Control flow integrity|Branch Protection'
+[ "$processor" != aarch64 ] || not_applicable='Control flow integrity'
+
+# Its exit status counts every "no", applicable or not; the report is judged instead.
+report=$("$tool" "$binary") || true
+printf '%s\n' "$report"
+
+for protection in 'Position Independent Executable' 'Stack protected' 'Fortify Source functions' \
+    'Read-only relocations' 'Immediate binding'; do
+    printf '%s\n' "$report" | grep -q "^ $protection: yes" || {
+        echo "FAIL: $protection is not a yes"
+        exit 1
+    }
+done
+findings=$(printf '%s\n' "$report" | grep -E '^ [^:]+: no' | grep -Ev "^ ($not_applicable): " || true)
+[ -z "$findings" ] || {
+    printf 'FAIL:\n%s\n' "$findings"
+    exit 1
+}
