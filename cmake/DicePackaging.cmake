@@ -11,10 +11,11 @@ seeds the C library's pseudo-random generator with the trial number, draws
 20 rolls of a six-sided die and prints them as drawn, sorted with qsort,
 and the index at which bsearch finds a six in the sorted rolls.")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
-set(CPACK_STRIP_FILES ON)
 if(WIN32)
+    # dice.exe is stripped as it links.
     set(CPACK_GENERATOR ZIP)
 else()
+    set(CPACK_STRIP_FILES ON)
     set(CPACK_GENERATOR DEB RPM TGZ)
     set(CPACK_SYSTEM_NAME "Linux-${CMAKE_SYSTEM_PROCESSOR}")
 endif()
@@ -58,4 +59,5 @@ set(CPACK_DICE_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
 set(CPACK_DICE_OBJCOPY "${CMAKE_OBJCOPY}")
 set(CPACK_DICE_READELF "${CMAKE_READELF}")
 set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/DiceStagePackage.cmake")
+set(CPACK_POST_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/DiceSortArchives.cmake")
 include(CPack)

@@ -58,8 +58,6 @@ License: MIT
     endif()
     file(WRITE "${docs}/changelog" "${changelog}")
     execute_process(COMMAND gzip -9n "${docs}/changelog" COMMAND_ERROR_IS_FATAL ANY)
-    file(CHMOD "${docs}/copyright" "${docs}/changelog.gz"
-         FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
     if(CPACK_DICE_LIBC_DEPENDENCY_FROM_SYMBOLS)
         # Each symbol version GLIBC_X.Y came with glibc X.Y, and Debian's libc6
@@ -83,6 +81,13 @@ License: MIT
         set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= ${newest})")
     endif()
 endif()
+
+# A package holds the same modes whatever the builder's umask: folders and
+# programs 0755, every other file 0644.
+execute_process(COMMAND find "${tree}" ( -type d -o -type f -perm /111 ) -exec chmod 0755 {} +
+                COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND find "${tree}" -type f ! -perm /111 -exec chmod 0644 {} +
+                COMMAND_ERROR_IS_FATAL ANY)
 
 # Installed files keep their sources' times, which differ from checkout to
 # checkout: a release gives every file the time of its sources instead.

@@ -43,15 +43,11 @@ if(git AND NOT not_a_checkout)
     endif()
 endif()
 
-# Every time stamp in the packages is the time of the sources.
+# Every time stamp in the packages is midnight UTC of the release date, which
+# a git checkout and its source archive both hold, so that both give one release.
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
-    if(checkout)
-        execute_process(COMMAND "${git}" -C "${top}" log -1 --format=%ct
-                        OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-    else()
-        dice_days_since_epoch("${release_date}" days)
-        math(EXPR epoch "${days} * 86400")
-    endif()
+    dice_days_since_epoch("${release_date}" days)
+    math(EXPR epoch "${days} * 86400")
     set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
 endif()
 # A ZIP keeps its times as local time.
@@ -63,7 +59,9 @@ file(REMOVE_RECURSE "${dist}")
 file(MAKE_DIRECTORY "${dist}")
 foreach(preset IN LISTS presets)
     file(REMOVE_RECURSE "${top}/build/${preset}")
-    execute_process(COMMAND "${CMAKE_COMMAND}" --workflow --preset ${preset}
+    # CPack gives the members of a .deb the modes that the umask allows.
+    execute_process(COMMAND sh -c "umask 022 && exec \"$@\"" sh
+                            "${CMAKE_COMMAND}" --workflow --preset ${preset}
                     WORKING_DIRECTORY "${top}" COMMAND_ERROR_IS_FATAL ANY)
     file(GLOB packages "${top}/build/${preset}/*.deb" "${top}/build/${preset}/*.rpm"
                        "${top}/build/${preset}/*.tar.gz" "${top}/build/${preset}/*.zip")

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Makes the Windows ZIP of the build tree, and fails unless it holds dice.exe,
-# stripped, the licence and the README alone, in one folder, and the dice.exe
-# inside it prints what the built one prints.
+# stripped and passing windows_binary.sh, the licence and the README alone, in
+# one folder, and the dice.exe inside it prints what the built one prints.
 # Usage: zip_package.sh CPACK OBJDUMP BUILD_DIR DICE_EXE [EMULATOR...]
 set -eu
 cpack=$1 objdump=$2 build=$3 dice=$4
@@ -21,6 +21,8 @@ expected="./$top/LICENSE
 ./$top/dice.exe"
 [ "$files" = "$expected" ] || fail "the ZIP holds: $files"
 "$objdump" -t "$work/root/$top/dice.exe" | grep -qx 'no symbols' || fail "dice.exe is not stripped"
+# The headers and imports of the dice.exe that users get, not only of the one built.
+sh "$(dirname "$0")/windows_binary.sh" "$objdump" "$work/root/$top/dice.exe"
 
 prints_as_built "$work/root/$top/dice.exe" "$@"
 echo "$top.zip: $(echo $files)"
