@@ -84,4 +84,9 @@ foreach(file IN LISTS files)
     string(APPEND sums "${sum}  ${file}\n")
 endforeach()
 file(WRITE "${dist}/SHA256SUMS" "${sums}")
+# What the umask gave them would differ from one builder to the next.
+file(CHMOD "${dist}" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+     GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+file(GLOB files "${dist}/*")
+file(CHMOD ${files} FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 message(STATUS "Release files in ${dist}:\n${sums}")

@@ -62,8 +62,8 @@ add_test(NAME lean_binary COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/lean_binary.sh
 if(CMAKE_CROSSCOMPILING)
     set(emulator ${CMAKE_CROSSCOMPILING_EMULATOR})
 endif()
-add_test(NAME install_tree COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/install_tree.sh"
-                                   "${CMAKE_COMMAND}" "${PROJECT_BINARY_DIR}" $<TARGET_FILE:dice> ${emulator})
+add_test(NAME install_tree COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/install_tree.sh" "${CMAKE_COMMAND}"
+                                   "${CMAKE_CPACK_COMMAND}" "${PROJECT_BINARY_DIR}" $<TARGET_FILE:dice> ${emulator})
 find_program(DPKG_DEB dpkg-deb REQUIRED)
 find_program(LINTIAN lintian REQUIRED)
 add_test(NAME deb_package COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/deb_package.sh" "${CMAKE_CPACK_COMMAND}"

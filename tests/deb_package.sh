@@ -19,6 +19,7 @@ expected='./usr/bin/dice
 ./usr/share/doc/dice/copyright
 ./usr/share/man/man1/dice.1.gz'
 [ "$files" = "$expected" ] || fail "the package holds: $files"
+"$dpkg_deb" -c "$deb" | awk '{ print $1, $6 }' | standard_modes
 
 [ "$("$dpkg_deb" -f "$deb" Section)" = utils ] || fail "section is not utils"
 "$dpkg_deb" -f "$deb" Maintainer | grep -q '<.*@.*>' || fail "no maintainer contact"

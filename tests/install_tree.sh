@@ -1,19 +1,31 @@
 #!/bin/sh
 # Installs the build tree into an empty folder, and fails unless that gives
-# the binary, its manual page and the licence alone, and the installed dice
-# prints what the built one prints.
-# Usage: install_tree.sh CMAKE BUILD_DIR DICE [EMULATOR...]
+# the binary, its manual page and the licence alone, with the standard modes
+# under a umask that lets the group write, and the installed dice prints what
+# the built one prints; and unless the tarball of the same tree holds the same
+# files, with the same modes, in name order.
+# Usage: install_tree.sh CMAKE CPACK BUILD_DIR DICE [EMULATOR...]
 set -eu
-cmake=$1 build=$2 dice=$3
-shift 3
+cmake=$1 cpack=$2 build=$3 dice=$4
+shift 4
 . "$(dirname "$0")/package_common.sh"
 
-"$cmake" --install "$build" --prefix "$work/root" >/dev/null
+# A umask that takes more than write away from the folders that the install
+# makes is the installer's choice.
+(umask 0002 && "$cmake" --install "$build" --prefix "$work/root" >/dev/null)
 files=$(cd "$work/root" && find . ! -type d | sort)
 expected='./bin/dice
 ./share/doc/dice/LICENSE
 ./share/man/man1/dice.1'
 [ "$files" = "$expected" ] || fail "installed: $files"
-
+(cd "$work/root" && find . -mindepth 1 -printf '%M %p\n') | standard_modes
 prints_as_built "$work/root/bin/dice" "$@"
-echo "installed: $(echo $files)"
+
+make_package TGZ tar.gz
+listing=$(tar -tzvf "$package" | awk '{ print $1, $6 }')
+printf '%s\n' "$listing" | standard_modes
+names=$(printf '%s\n' "$listing" | cut -d ' ' -f 2)
+[ "$names" = "$(printf '%s\n' "$names" | LC_ALL=C sort)" ] || fail "the tarball is not in name order: $names"
+in_tarball=$(printf '%s\n' "$names" | grep -v '/$' | sed 's|^[^/]*/|./|')
+[ "$in_tarball" = "$expected" ] || fail "the tarball holds: $in_tarball"
+echo "installed and in the tarball: $(echo $files)"

@@ -28,6 +28,7 @@ expected='/usr/bin/dice
 /usr/share/doc/dice/LICENSE
 /usr/share/man/man1/dice.1.gz'
 [ "$files" = "$expected" ] || fail "the package holds: $files"
+"$rpm" -qplv "$package" | awk '{ print $1, $9 }' | standard_modes
 
 # rpmlint exits non-zero for the missing signature alone; what it reports is judged instead.
 findings=$("$rpmlint" -c "$config" "$package" | grep -E '^dice[^ ]*: [EW]: ' || true)

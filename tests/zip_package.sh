@@ -1,7 +1,8 @@
 #!/bin/sh
 # Makes the Windows ZIP of the build tree, and fails unless it holds dice.exe,
 # stripped and passing windows_binary.sh, the licence and the README alone, in
-# one folder, and the dice.exe inside it prints what the built one prints.
+# one folder and in name order, and the dice.exe inside it prints what the
+# built one prints.
 # Usage: zip_package.sh CPACK OBJDUMP BUILD_DIR DICE_EXE [EMULATOR...]
 set -eu
 cpack=$1 objdump=$2 build=$3 dice=$4
@@ -13,6 +14,8 @@ zip=$package
 top=$(basename "$zip" .zip)
 case $top in dice-*-win64) ;; *) fail "not named as a 64-bit Windows package: $top" ;; esac
 
+names=$(unzip -Z1 "$zip")
+[ "$names" = "$(printf '%s\n' "$names" | LC_ALL=C sort)" ] || fail "the ZIP is not in name order: $names"
 mkdir "$work/root"
 unzip -q "$zip" -d "$work/root"
 files=$(cd "$work/root" && find . ! -type d | sort)
