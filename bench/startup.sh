@@ -26,14 +26,16 @@ hyperfine --shell=none --warmup 200 --runs 2000 --style basic \
 
 echo "== instructions executed (callgrind): whole process, and main with all it calls"
 for program in /bin/true "$work/cref" "$dice"; do
-    valgrind --tool=callgrind --callgrind-out-file="$program.callgrind" "$program" >/dev/null 2>&1
-    total=$(callgrind_annotate "$program.callgrind" | sed -n 's/^ *\([0-9,]*\) .*PROGRAM TOTALS.*/\1/p')
-    in_main=$(callgrind_annotate --inclusive=yes "$program.callgrind" | sed -n 's/^ *\([0-9,]*\) .*:main .*/\1/p')
+    # Into the work folder, as /bin is not the benchmark's to write in.
+    profile=$work/$(basename "$program").callgrind
+    valgrind --tool=callgrind --callgrind-out-file="$profile" "$program" >/dev/null 2>&1
+    total=$(callgrind_annotate "$profile" | sed -n 's/^ *\([0-9,]*\) .*PROGRAM TOTALS.*/\1/p')
+    in_main=$(callgrind_annotate --inclusive=yes "$profile" | sed -n 's/^ *\([0-9,]*\) .*:main .*/\1/p')
     printf '%-5s total %9s   main %9s\n' "$(basename "$program")" "$total" "${in_main:--}"
 done
 
 echo "== where dice spends them (inclusive, top entries)"
-callgrind_annotate --inclusive=yes "$dice.callgrind" | sed -n '/^Ir  *file:function/,$p' | head -n 25
+callgrind_annotate --inclusive=yes "$work/dice.callgrind" | sed -n '/^Ir  *file:function/,$p' | head -n 25
 
 echo "== peak resident memory (KiB)"
 for program in /bin/true "$work/cref" "$dice"; do

@@ -51,8 +51,8 @@ License: MIT
  ${licence}
 ")
 
-    dice_debian_changelog("${CPACK_DICE_SOURCE_DIR}/CHANGELOG.md" "${CPACK_PACKAGE_NAME}"
-                          "${CPACK_PACKAGE_CONTACT}" changelog)
+    dice_package_changelog("${CPACK_DICE_SOURCE_DIR}/CHANGELOG.md" DEBIAN "${CPACK_PACKAGE_NAME}"
+                           "${CPACK_PACKAGE_CONTACT}" changelog)
     if(NOT changelog MATCHES "^${CPACK_PACKAGE_NAME} \\(${CPACK_PACKAGE_VERSION}\\) ")
         message(FATAL_ERROR "CHANGELOG.md's newest release is not ${CPACK_PACKAGE_VERSION}")
     endif()
@@ -80,6 +80,14 @@ License: MIT
         endif()
         set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= ${newest})")
     endif()
+endif()
+
+if(CPACK_GENERATOR STREQUAL "RPM")
+    # The RPM's %changelog, from the same notes as the Debian package's.
+    dice_package_changelog("${CPACK_DICE_SOURCE_DIR}/CHANGELOG.md" RPM "${CPACK_PACKAGE_NAME}"
+                           "${CPACK_PACKAGE_CONTACT}" changelog)
+    set(CPACK_RPM_CHANGELOG_FILE "${CPACK_TOPLEVEL_DIRECTORY}/rpm-changelog")
+    file(WRITE "${CPACK_RPM_CHANGELOG_FILE}" "${changelog}")
 endif()
 
 # A package holds the same modes whatever the builder's umask: folders and

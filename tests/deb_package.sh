@@ -21,6 +21,7 @@ expected='./usr/bin/dice
 [ "$files" = "$expected" ] || fail "the package holds: $files"
 "$dpkg_deb" -c "$deb" | awk '{ print $1, $6 }' | standard_modes
 
+"$dpkg_deb" -f "$deb" | no_defaults
 [ "$("$dpkg_deb" -f "$deb" Section)" = utils ] || fail "section is not utils"
 "$dpkg_deb" -f "$deb" Maintainer | grep -q '<.*@.*>' || fail "no maintainer contact"
 version=$("$dpkg_deb" -f "$deb" Version)
@@ -38,6 +39,7 @@ head -n 1 "$docs/copyright" | grep -qx 'Format: https://www.debian.org/doc/packa
     fail "the copyright file is not in the machine-readable format"
 grep -qx 'License: MIT' "$docs/copyright" || fail "the copyright file names no MIT licence"
 grep -q 'Permission is hereby granted' "$docs/copyright" || fail "the copyright file lacks the licence text"
+gzip -dc "$docs/changelog.gz" | no_defaults
 gzip -dc "$docs/changelog.gz" | head -n 1 | grep -q "^dice ($version) " ||
     fail "the changelog does not start with version $version"
 

@@ -21,6 +21,14 @@ printf '%s\n' "$fields" | grep -qx 'License=MIT' || fail "the licence is not MIT
 printf '%s\n' "$fields" | grep -qx 'URL=https://.*' || fail "no URL"
 printf '%s\n' "$fields" | grep -qx 'Packager=.*<.*@.*>' || fail "no packager contact"
 "$rpm" -qp --queryformat '%{DESCRIPTION}' "$package" | grep -q 'bsearch' || fail "no description of dice"
+# What CPack writes where a project says nothing: a group, an install prefix
+# to move, a changelog of its own.
+"$rpm" -qpi "$package" | no_defaults
+[ "$("$rpm" -qp --queryformat '%{PREFIXES}' "$package")" = "(none)" ] || fail "the package is relocatable"
+changelog=$("$rpm" -qp --changelog "$package")
+printf '%s\n' "$changelog" | no_defaults
+printf '%s\n' "$changelog" | head -n 1 | grep -q "^\* .* - $version-1\$" || fail "the changelog does not start with $version"
+[ "$("$rpm" -qp --licensefiles "$package")" = /usr/share/doc/dice/LICENSE ] || fail "the licence is not marked %license"
 
 files=$("$rpm" -qpl "$package")
 expected='/usr/bin/dice
