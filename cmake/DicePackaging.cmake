@@ -3,7 +3,7 @@
 set(CPACK_PACKAGE_NAME dice)
 set(CPACK_PACKAGE_VENDOR "The dice developers")
 set(CPACK_PACKAGE_CONTACT "The dice developers <dice@example.org>")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://example.org/dice")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${PROJECT_HOMEPAGE_URL}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION "\
 dice shows a sort and a binary search at work. It runs five trials: each

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Makes the Windows ZIP of the build tree, and fails unless it holds dice.exe,
-# stripped and passing windows_binary.sh, the licence and the README alone, in
-# one folder and in name order, and the dice.exe inside it prints what the
+# stripped and passing windows_binary.sh, the licence and the README alone, as
+# text with CR LF line ends, in one folder and in name order, and the dice.exe inside it prints what the
 # built one prints.
 # Usage: zip_package.sh CPACK OBJDUMP BUILD_DIR DICE_EXE [EMULATOR...]
 set -eu
@@ -19,10 +19,16 @@ names=$(unzip -Z1 "$zip")
 mkdir "$work/root"
 unzip -q "$zip" -d "$work/root"
 files=$(cd "$work/root" && find . ! -type d | sort)
-expected="./$top/LICENSE
-./$top/README.md
+# Documents for Windows: plain text, with no .md among them.
+expected="./$top/LICENSE.txt
+./$top/README.txt
 ./$top/dice.exe"
 [ "$files" = "$expected" ] || fail "the ZIP holds: $files"
+cr=$(printf '\r')
+for text in LICENSE.txt README.txt; do
+    ! grep -n "[^$cr]\$\|^\$" "$work/root/$top/$text" || fail "$text has lines that do not end in CR LF"
+    [ "$(tail -c 1 "$work/root/$top/$text")" = "" ] || fail "$text does not end in a line end"
+done
 "$objdump" -t "$work/root/$top/dice.exe" | grep -qx 'no symbols' || fail "dice.exe is not stripped"
 # The headers and imports of the dice.exe that users get, not only of the one built.
 sh "$(dirname "$0")/windows_binary.sh" "$objdump" "$work/root/$top/dice.exe"
