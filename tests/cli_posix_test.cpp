@@ -18,11 +18,16 @@ constexpr const char *locale_path = "LOCPATH=" TEST_LOCALES;
 INSTANTIATE_TEST_SUITE_P(
     Surroundings, DiceIgnoresItsSurroundings,
     testing::Values(SameOutputCase{"Pipe", writing_to(Sink::pipe)},
-                    SameOutputCase{"Terminal", writing_to(Sink::terminal)},
                     SameOutputCase{"EmptyEnvironment", with_env({})},
                     SameOutputCase{"GermanLocale", with_env({locale_path, "LC_ALL=de_DE.UTF-8"})},
                     SameOutputCase{"TurkishLocale", with_env({locale_path, "LANG=tr_TR.UTF-8"})}),
     CaseName());
+
+#ifdef DICE_HAS_OPENPTY
+INSTANTIATE_TEST_SUITE_P(Terminal, DiceIgnoresItsSurroundings,
+                         testing::Values(SameOutputCase{"Terminal", writing_to(Sink::terminal)}),
+                         CaseName());
+#endif
 
 // Unless the locales really load, the rows that name them prove nothing.
 struct LocaleCase {

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <pty.h>
 #include <signal.h> // NOLINT(modernize-deprecated-headers): POSIX's SIGPIPE
 #include <stdexcept>
 #include <stdio.h>  // NOLINT(modernize-deprecated-headers): POSIX's fileno
@@ -19,6 +18,9 @@
 #include <unistd.h>
 #include <utility>
 #include <vector>
+#ifdef DICE_HAS_OPENPTY
+#include <pty.h>
+#endif
 
 namespace {
 
@@ -26,6 +28,22 @@ void check(bool ok, const char *what)
 {
     if (!ok)
         throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
+}
+
+// A pseudo-terminal that passes bytes through unchanged: no newline to CR LF.
+void open_terminal(int &terminal, int &terminal_side)
+{
+#ifdef DICE_HAS_OPENPTY
+    check(openpty(&terminal, &terminal_side, nullptr, nullptr, nullptr) == 0, "openpty");
+    termios mode{};
+    check(tcgetattr(terminal_side, &mode) == 0, "tcgetattr");
+    mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    check(tcsetattr(terminal_side, TCSANOW, &mode) == 0, "tcsetattr");
+#else
+    (void)terminal;
+    (void)terminal_side;
+    throw std::runtime_error("no openpty here, so no terminal");
+#endif
 }
 
 std::string read_all(int fd)
@@ -84,13 +102,8 @@ Outcome run_program(const std::string &path, const Invocation &how)
     }
     int terminal = -1;
     int terminal_side = -1;
-    if (how.out == Sink::terminal) {
-        check(openpty(&terminal, &terminal_side, nullptr, nullptr, nullptr) == 0, "openpty");
-        termios mode{};
-        check(tcgetattr(terminal_side, &mode) == 0, "tcgetattr");
-        mode.c_oflag &= ~static_cast<tcflag_t>(OPOST); // no newline to CR LF
-        check(tcsetattr(terminal_side, TCSANOW, &mode) == 0, "tcsetattr");
-    }
+    if (how.out == Sink::terminal)
+        open_terminal(terminal, terminal_side);
     const int dev_full = how.out == Sink::dev_full ? open("/dev/full", O_WRONLY) : -1;
     check(how.out != Sink::dev_full || dev_full >= 0, "open /dev/full");
 
