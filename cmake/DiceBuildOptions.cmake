@@ -17,10 +17,17 @@ if(MINGW)
     target_link_options(dice_cxx INTERFACE -static LINKER:--no-insert-timestamp)
 endif()
 
-# What a distribution puts into its binaries, each flag only where this toolchain takes it.
+# What a distribution puts into its binaries, each flag only where this
+# toolchain takes it, and only where the builder's own flags (CXXFLAGS and
+# LDFLAGS, as a packager passes them) say nothing of its kind, so that theirs
+# stand as they are: a flag is matched against the pattern KIND_OF.
 check_pie_supported()
 add_library(dice_hardening INTERFACE)
-function(dice_harden_if_supported kind flag)
+function(dice_harden_if_supported kind flag kind_of)
+    if(kind STREQUAL "compile" AND CMAKE_CXX_FLAGS MATCHES "${kind_of}"
+       OR kind STREQUAL "link" AND CMAKE_EXE_LINKER_FLAGS MATCHES "${kind_of}")
+        return()
+    endif()
     string(MAKE_C_IDENTIFIER "dice_has_${kind}${flag}" supported)
     if(kind STREQUAL "compile")
         # clang takes a flag of another processor with no more than a warning.
@@ -39,23 +46,23 @@ function(dice_harden_if_supported kind flag)
     endif()
 endfunction()
 
-dice_harden_if_supported(compile -fstack-clash-protection)
-dice_harden_if_supported(compile -fcf-protection)
-dice_harden_if_supported(compile -mbranch-protection=standard)
-dice_harden_if_supported(link "LINKER:-z,relro,-z,now")
-dice_harden_if_supported(link "LINKER:-z,noexecstack")
+dice_harden_if_supported(compile -fstack-clash-protection "stack-clash-protection")
+dice_harden_if_supported(compile -fcf-protection "cf-protection")
+dice_harden_if_supported(compile -mbranch-protection=standard "branch-protection")
+dice_harden_if_supported(link "LINKER:-z,relro,-z,now" "relro|now|lazy")
+dice_harden_if_supported(link "LINKER:-z,noexecstack" "execstack")
 # Keeps the C++ runtime libraries out of the binary's needs when nothing uses them.
-dice_harden_if_supported(link "LINKER:--as-needed")
-if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+dice_harden_if_supported(link "LINKER:--as-needed" "as-needed")
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT CMAKE_CXX_FLAGS MATCHES "(^| )-O")
     # Distributions build at -O2, not CMake's -O3.
     target_compile_options(dice_hardening INTERFACE $<$<CONFIG:Release>:-O2>)
 endif()
 # MinGW's stack protector and fortified functions come from libssp, a DLL of
 # its own (or ADVAPI32, linked statically), so a Windows build goes without.
 if(NOT MINGW)
-    dice_harden_if_supported(compile -fstack-protector-strong)
-    if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-        # Fortification needs an optimizer.
+    dice_harden_if_supported(compile -fstack-protector-strong "stack-protector")
+    if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT CMAKE_CXX_FLAGS MATCHES "_FORTIFY_SOURCE")
+        # Fortification needs an optimizer; a compiler may define it already.
         target_compile_options(dice_hardening INTERFACE
             $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2>)
     endif()

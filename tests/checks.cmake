@@ -47,6 +47,12 @@ if(NOT CMAKE_CROSSCOMPILING)
     # With --quiet, any line valgrind writes is a report.
     set_tests_properties(valgrind_memcheck PROPERTIES FAIL_REGULAR_EXPRESSION "==[0-9]+==")
 
+    # A packager's flags, as Debian passes them, against the project's own.
+    find_program(NINJA ninja REQUIRED)
+    find_program(DPKG_BUILDFLAGS dpkg-buildflags REQUIRED)
+    add_test(NAME packager_flags COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/packager_flags.sh" "${CMAKE_COMMAND}"
+                                        "${NINJA}" "${DPKG_BUILDFLAGS}" "${PROJECT_SOURCE_DIR}")
+
     add_test(NAME man_page COMMAND "${GROFF}" -mandoc -ww -z "${PROJECT_SOURCE_DIR}/man/dice.1")
     # groff exits 0 even when it warns: any word from it is a finding.
     set_tests_properties(man_page PROPERTIES FAIL_REGULAR_EXPRESSION ".")
