@@ -13,6 +13,31 @@ string(REGEX MATCH "VERSION ([0-9.]+)" _ "${project_line}")
 set(version "${CMAKE_MATCH_1}")
 dice_release_date("${top}/CHANGELOG.md" "${version}" release_date)
 
+# The manual page names the version that it documents, and is dated no
+# earlier than the release's notes.
+file(STRINGS "${top}/man/dice.1" page_os REGEX "^\\.Os ")
+if(NOT page_os STREQUAL ".Os dice ${version}")
+    message(FATAL_ERROR "man/dice.1 says \"${page_os}\", not \".Os dice ${version}\"")
+endif()
+file(STRINGS "${top}/man/dice.1" page_date REGEX "^\\.Dd ")
+set(months January February March April May June July August September October November December)
+if(NOT page_date MATCHES "^\\.Dd ([A-Z][a-z]+) ([0-9]+), ([0-9]+)$" OR NOT CMAKE_MATCH_1 IN_LIST months)
+    message(FATAL_ERROR "man/dice.1 has no date of the form .Dd Month D, YYYY: ${page_date}")
+endif()
+set(year "${CMAKE_MATCH_3}")
+list(FIND months "${CMAKE_MATCH_1}" month)
+math(EXPR month "${month} + 101")
+math(EXPR day "${CMAKE_MATCH_2} + 100")
+# As YYYY-MM-DD: the leading 1 of each sum makes the two digits.
+string(SUBSTRING "${month}" 1 2 month)
+string(SUBSTRING "${day}" 1 2 day)
+dice_days_since_epoch("${year}-${month}-${day}" page_days)
+dice_days_since_epoch("${release_date}" release_days)
+if(page_days LESS release_days)
+    message(FATAL_ERROR "man/dice.1 is dated ${page_date}, before the release of ${version} on "
+                        "${release_date}: bring its .Dd up to date")
+endif()
+
 set(missing "")
 foreach(tool ninja c++ objcopy gzip dpkg-deb dpkg-shlibdeps file rpmbuild x86_64-w64-mingw32-g++-posix
              aarch64-linux-gnu-g++)

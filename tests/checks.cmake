@@ -53,9 +53,11 @@ if(NOT CMAKE_CROSSCOMPILING)
     add_test(NAME packager_flags COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/packager_flags.sh" "${CMAKE_COMMAND}"
                                         "${NINJA}" "${DPKG_BUILDFLAGS}" "${PROJECT_SOURCE_DIR}")
 
+    find_program(MANDOC mandoc REQUIRED)
     add_test(NAME man_page COMMAND "${GROFF}" -mandoc -ww -z "${PROJECT_SOURCE_DIR}/man/dice.1")
-    # groff exits 0 even when it warns: any word from it is a finding.
-    set_tests_properties(man_page PROPERTIES FAIL_REGULAR_EXPRESSION ".")
+    add_test(NAME man_page_lint COMMAND "${MANDOC}" -Tlint -W warning "${PROJECT_SOURCE_DIR}/man/dice.1")
+    # groff exits 0 even when it warns: any word from either is a finding.
+    set_tests_properties(man_page man_page_lint PROPERTIES FAIL_REGULAR_EXPRESSION ".")
 endif()
 
 find_program(HARDENING_CHECK hardening-check REQUIRED)
