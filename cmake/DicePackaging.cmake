@@ -62,6 +62,10 @@ set(CPACK_RPM_SPEC_MORE_DEFINE "\
 
 # What the staging script needs of the build.
 set(CPACK_DICE_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
+if(TARGET dice_static)
+    set(CPACK_DICE_STATIC_PROGRAM "${PROJECT_BINARY_DIR}/dice-static")
+    set(CPACK_DICE_STRIP "${CMAKE_STRIP}")
+endif()
 set(CPACK_DICE_OBJCOPY "${CMAKE_OBJCOPY}")
 set(CPACK_DICE_READELF "${CMAKE_READELF}")
 set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/DiceStagePackage.cmake")

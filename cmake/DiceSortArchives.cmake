@@ -21,13 +21,13 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
     if(package MATCHES "\\.tar\\.gz$")
         # The top folder, which CPack leaves out, is made by the unpacking, at
         # the time of packing; every other entry has the time of the sources.
-        set(clamp "")
+        set(mtime "")
         if(DEFINED ENV{SOURCE_DATE_EPOCH})
-            set(clamp "--mtime=@$ENV{SOURCE_DATE_EPOCH}" --clamp-mtime)
+            set(mtime "--mtime=@$ENV{SOURCE_DATE_EPOCH}")
         endif()
         file(GLOB top RELATIVE "${unpacked}" "${unpacked}/*")
         execute_process(COMMAND tar --create --file=- --format=gnu --sort=name --owner=root:0
-                                    --group=root:0 ${clamp} ${top}
+                                    --group=root:0 ${mtime} ${top}
                         COMMAND gzip -9n
                         WORKING_DIRECTORY "${unpacked}" OUTPUT_FILE "${package}" COMMAND_ERROR_IS_FATAL ANY)
     else()

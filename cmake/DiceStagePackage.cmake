@@ -4,9 +4,19 @@ include("${CPACK_DICE_SOURCE_DIR}/cmake/DiceChangelog.cmake")
 set(tree "${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
 
 if(NOT CPACK_GENERATOR STREQUAL "ZIP")
-    # The compiler's name and version, which strip leaves in, are of no use to a user.
     file(GLOB_RECURSE programs "${tree}/*")
     list(FILTER programs INCLUDE REGEX "/bin/[^/]+$")
+    # The tarball and the RPM are for any Linux of the architecture, so they
+    # carry the static dice; the Debian package keeps the dynamic one, as
+    # Debian's policy asks.
+    if(CPACK_DICE_STATIC_PROGRAM AND CPACK_GENERATOR MATCHES "^(RPM|TGZ)$")
+        foreach(program IN LISTS programs)
+            execute_process(COMMAND "${CMAKE_COMMAND}" -E copy "${CPACK_DICE_STATIC_PROGRAM}" "${program}"
+                            COMMAND_ERROR_IS_FATAL ANY)
+            execute_process(COMMAND "${CPACK_DICE_STRIP}" "${program}" COMMAND_ERROR_IS_FATAL ANY)
+        endforeach()
+    endif()
+    # The compiler's name and version, which strip leaves in, are of no use to a user.
     foreach(program IN LISTS programs)
         execute_process(COMMAND "${CPACK_DICE_OBJCOPY}" --remove-section=.comment "${program}"
                         COMMAND_ERROR_IS_FATAL ANY)

@@ -27,6 +27,8 @@ expected='./usr/bin/dice
 version=$("$dpkg_deb" -f "$deb" Version)
 
 "$dpkg_deb" -x "$deb" "$work/root"
+# Debian's policy: linked dynamically against the system's C library.
+linked_as dynamic "$work/root/usr/bin/dice"
 # libc6 is needed from the version that brought the newest symbol version
 # that dice takes from it: what dpkg-shlibdeps works out, and what a cross
 # build works out itself.

@@ -3,11 +3,12 @@
 # the binary, its manual page and the licence alone, with the standard modes
 # under a umask that lets the group write, and the installed dice prints what
 # the built one prints; and unless the tarball of the same tree holds the same
-# files, with the same modes, in name order.
-# Usage: install_tree.sh CMAKE CPACK BUILD_DIR DICE [EMULATOR...]
+# files, with the same modes, in name order, and its dice is linked as LINKING
+# (static or dynamic) says and prints what the built one prints.
+# Usage: install_tree.sh CMAKE CPACK READELF LINKING BUILD_DIR DICE [EMULATOR...]
 set -eu
-cmake=$1 cpack=$2 build=$3 dice=$4
-shift 4
+cmake=$1 cpack=$2 readelf=$3 linking=$4 build=$5 dice=$6
+shift 6
 . "$(dirname "$0")/package_common.sh"
 
 # A umask that takes more than write away from the folders that the install
@@ -28,4 +29,8 @@ names=$(printf '%s\n' "$listing" | cut -d ' ' -f 2)
 [ "$names" = "$(printf '%s\n' "$names" | LC_ALL=C sort)" ] || fail "the tarball is not in name order: $names"
 in_tarball=$(printf '%s\n' "$names" | grep -v '/$' | sed 's|^[^/]*/|./|')
 [ "$in_tarball" = "$expected" ] || fail "the tarball holds: $in_tarball"
+mkdir "$work/unpacked"
+tar -xzf "$package" -C "$work/unpacked"
+linked_as "$linking" "$work"/unpacked/*/bin/dice
+prints_as_built "$work"/unpacked/*/bin/dice "$@"
 echo "installed and in the tarball: $(echo $files)"

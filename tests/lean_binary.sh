@@ -3,9 +3,24 @@
 # constructor of its own: the only entry of .init_array may be the
 # toolchain's frame_dummy. The C library is libc.so.6 and the dynamic loader,
 # which is where 64-bit ARM keeps the stack protector's guard.
-# Usage: lean_binary.sh READELF NM BINARY
+# A static binary holds the initialisers of the C library and of libgcc as
+# well, so for one the check reads the program's own OBJECTs instead, which
+# must hold no constructor section at all.
+# Usage: lean_binary.sh READELF NM BINARY [OBJECT...]
 set -eu
 readelf=$1 nm=$2 binary=$3
+shift 3
+
+if [ $# -gt 0 ]; then
+    for object in "$@"; do
+        if "$readelf" -SW "$object" | grep -Eq '\] \.(preinit_array|init_array|ctors)'; then
+            echo "$object holds a constructor section"
+            exit 1
+        fi
+    done
+    echo "no constructor section in $(echo "$@")"
+    exit 0
+fi
 
 loader=$("$readelf" -lW "$binary" | sed -n 's/.*\[Requesting program interpreter: .*\/\(.*\)\]/\1/p')
 needed=$("$readelf" -dW "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')

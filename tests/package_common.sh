@@ -9,6 +9,9 @@
 #   defaults;
 # - standard_modes, which reads lines of a mode and a path and fails unless
 #   folders and programs are 0755 and every other file 0644;
+# - linked_as static|dynamic PROGRAM, which fails unless PROGRAM names a
+#   program interpreter and needs the C library exactly when it is dynamic
+#   (needs $readelf);
 # - prints_as_built PROGRAM [EMULATOR...], which fails unless PROGRAM prints
 #   what the built $dice prints, both run through the emulator, if any.
 work=$(mktemp -d)
@@ -35,6 +38,16 @@ standard_modes() {
         expected = $1 ~ /^d/ ? "drwxr-xr-x" : $2 ~ /\/bin\/[^\/]+$/ ? "-rwxr-xr-x" : "-rw-r--r--"
         if ($1 != expected) { print $2 " is " $1 ", not " expected; wrong = 1 }
     } END { exit wrong }' || fail "modes that are not the standard ones"
+}
+
+linked_as() {
+    interpreter=$("$readelf" -lW "$2" | grep -c 'program interpreter' || true)
+    needed=$("$readelf" -dW "$2" | grep -c '(NEEDED)' || true)
+    case $1,$interpreter,$needed in
+    static,0,0) ;;
+    dynamic,1,[1-9]*) ;;
+    *) fail "$2 is not linked $1: $interpreter interpreter, $needed needed libraries" ;;
+    esac
 }
 
 prints_as_built() {

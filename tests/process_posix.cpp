@@ -30,18 +30,20 @@ void check(bool ok, const char *what)
         throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
 }
 
-// A pseudo-terminal that passes bytes through unchanged: no newline to CR LF.
-void open_terminal(int &terminal, int &terminal_side)
+// A pseudo-terminal that passes bytes through unchanged (no newline to CR
+// LF): its master side, then the side that the child writes to.
+std::array<int, 2> open_terminal()
 {
 #ifdef DICE_HAS_OPENPTY
-    check(openpty(&terminal, &terminal_side, nullptr, nullptr, nullptr) == 0, "openpty");
+    int master = -1;
+    int child_side = -1;
+    check(openpty(&master, &child_side, nullptr, nullptr, nullptr) == 0, "openpty");
     termios mode{};
-    check(tcgetattr(terminal_side, &mode) == 0, "tcgetattr");
+    check(tcgetattr(child_side, &mode) == 0, "tcgetattr");
     mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    check(tcsetattr(terminal_side, TCSANOW, &mode) == 0, "tcsetattr");
+    check(tcsetattr(child_side, TCSANOW, &mode) == 0, "tcsetattr");
+    return {master, child_side};
 #else
-    (void)terminal;
-    (void)terminal_side;
     throw std::runtime_error("no openpty here, so no terminal");
 #endif
 }
@@ -102,8 +104,11 @@ Outcome run_program(const std::string &path, const Invocation &how)
     }
     int terminal = -1;
     int terminal_side = -1;
-    if (how.out == Sink::terminal)
-        open_terminal(terminal, terminal_side);
+    if (how.out == Sink::terminal) {
+        const std::array<int, 2> sides = open_terminal();
+        terminal = sides[0];
+        terminal_side = sides[1];
+    }
     const int dev_full = how.out == Sink::dev_full ? open("/dev/full", O_WRONLY) : -1;
     check(how.out != Sink::dev_full || dev_full >= 0, "open /dev/full");
 

@@ -2,12 +2,13 @@
 # Makes the RPM of the build tree, and fails unless its fields are set, it
 # holds the binary, its gzipped manual page and the licence alone, owns none
 # of the system's folders, rpmlint under the project's configuration finds
-# nothing but the missing signature, and the dice inside it prints what the
-# built one prints.
-# Usage: rpm_package.sh CPACK RPM RPM2CPIO RPMLINT RPMLINT_CONFIG BUILD_DIR DICE [EMULATOR...]
+# nothing but the missing signature, and the dice inside it is linked as
+# LINKING (static or dynamic) says, requiring no C library when static, and
+# prints what the built one prints.
+# Usage: rpm_package.sh CPACK RPM RPM2CPIO RPMLINT RPMLINT_CONFIG READELF LINKING BUILD_DIR DICE [EMULATOR...]
 set -eu
-cpack=$1 rpm=$2 rpm2cpio=$3 rpmlint=$4 config=$5 build=$6 dice=$7
-shift 7
+cpack=$1 rpm=$2 rpm2cpio=$3 rpmlint=$4 config=$5 readelf=$6 linking=$7 build=$8 dice=$9
+shift 9
 . "$(dirname "$0")/package_common.sh"
 
 make_package RPM rpm
@@ -46,4 +47,8 @@ mkdir "$work/root"
 "$rpm2cpio" "$package" >"$work/payload.cpio"
 (cd "$work/root" && cpio -idm --quiet <"$work/payload.cpio")
 gzip -t "$work/root/usr/share/man/man1/dice.1.gz" || fail "the manual page is not gzipped"
+linked_as "$linking" "$work/root/usr/bin/dice"
+if [ "$linking" = static ]; then
+    ! "$rpm" -qpR "$package" | grep -Ei 'libc|glibc' || fail "a static dice that requires a C library"
+fi
 prints_as_built "$work/root/usr/bin/dice" "$@"

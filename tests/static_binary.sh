@@ -1,0 +1,53 @@
+#!/bin/sh
+# Fails unless the static dice needs no file of the host, keeps the hardening
+# of the release build, and prints what the dynamic dice prints: in a root
+# that holds nothing but itself, or, built for another processor, under the
+# emulator with no sysroot. hardening-check reads the dynamic symbol table,
+# which a static program lacks, so each protection is read from the ELF
+# headers, and the stack protector and fortification from the symbols that
+# dice's own object needs and the program defines.
+# Usage: static_binary.sh READELF NM OBJECT DICE_STATIC PIE DICE [EMULATOR...]
+# where PIE is ON when the program is a static PIE.
+set -eu
+readelf=$1 nm=$2 object=$3 static=$4 pie=$5 dice=$6
+shift 6
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+    printf '%s\n' "$*"
+    exit 1
+}
+
+headers=$("$readelf" -hlW "$static")
+dynamic=$("$readelf" -dW "$static")
+! printf '%s\n' "$headers" | grep -q 'program interpreter' || fail "it names a program interpreter"
+! printf '%s\n' "$dynamic" | grep -q '(NEEDED)' || fail "it needs a shared library"
+if [ "$pie" = ON ]; then
+    printf '%s\n' "$headers" | grep -q 'Type: *DYN ' || fail "it is not position-independent"
+    printf '%s\n' "$dynamic" | grep -Eq '\((FLAGS|FLAGS_1)\) .*\bNOW\b' || fail "no immediate binding"
+fi
+printf '%s\n' "$headers" | grep -q '^ *GNU_RELRO ' || fail "no read-only relocations"
+stack=$(printf '%s\n' "$headers" | grep '^ *GNU_STACK ') || fail "no GNU_STACK header"
+! printf '%s\n' "$stack" | grep -q ' RWE ' || fail "an executable stack"
+for function in __stack_chk_fail __printf_chk; do
+    "$nm" "$object" | grep -Eq " U $function\$" || fail "dice's code does not call $function"
+    "$nm" "$static" | grep -Eq " [Tt] $function\$" || fail "$function is not linked in"
+done
+
+"$@" "$dice" >"$work/dynamic.out"
+[ -s "$work/dynamic.out" ] || fail "the dynamic dice printed nothing"
+if [ $# -gt 0 ]; then
+    # The emulator alone, without the -L that finds the dynamic loader.
+    "$1" "$static" >"$work/static.out"
+else
+    mkdir "$work/root"
+    cp "$static" "$work/root/dice"
+    if [ "$(id -u)" = 0 ]; then
+        chroot "$work/root" /dice >"$work/static.out"
+    else
+        unshare --map-root-user chroot "$work/root" /dice >"$work/static.out"
+    fi
+fi
+cmp "$work/dynamic.out" "$work/static.out" || fail "the static dice prints other bytes"
+echo "static$([ "$pie" = ON ] && echo ' PIE'), needs nothing of the host, prints what dice prints"
