@@ -53,8 +53,13 @@ set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
     /usr/share/man /usr/share/man/man1)
 # The build host and the build time would make every build's bytes differ,
 # and links by build ID would make the package own folders of /usr/lib.
+# rpmbuild's own pass over the installed files would strip dice again and
+# give it the time of packing, which clamping to SOURCE_DATE_EPOCH undoes
+# only when that time lies in the past; dice is stripped and its manual page
+# gzipped already.
 set(CPACK_RPM_SPEC_MORE_DEFINE "\
 %define packager ${CPACK_PACKAGE_CONTACT}
+%define __os_install_post %{nil}
 %define _build_id_links none
 %define _buildhost reproducible
 %define use_source_date_epoch_as_buildtime 1
