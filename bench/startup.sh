@@ -9,7 +9,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 dice=${1:-$here/../build/release/dice}
 static=${2:-$(dirname "$dice")/dice-static}
 for program in "$dice" "$static"; do
-    [ -x "$program" ] || { echo "no $program: run 'cmake --workflow --preset run' first" >&2; exit 1; }
+    [ -x "$program" ] ||
+        { echo "no $program: run 'cmake --preset release && cmake --build build/release' first" >&2; exit 1; }
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
