@@ -46,9 +46,14 @@ function(dice_harden_if_supported kind flag kind_of)
     endif()
 endfunction()
 
-dice_harden_if_supported(compile -fstack-clash-protection "stack-clash-protection")
-dice_harden_if_supported(compile -fcf-protection "cf-protection")
-dice_harden_if_supported(compile -mbranch-protection=standard "branch-protection")
+# The flags that Debian adds on this processor alone, such as x86's control
+# flow protection, each of the kind that its name says.
+include(DiceLinuxTargets)
+dice_linux_target(processor "${CMAKE_SYSTEM_PROCESSOR}")
+foreach(flag IN LISTS dice_target_flags)
+    string(REGEX REPLACE "^-[fm]|=.*$" "" kind_of "${flag}")
+    dice_harden_if_supported(compile "${flag}" "${kind_of}")
+endforeach()
 dice_harden_if_supported(link "LINKER:-z,relro,-z,now" "relro|now|lazy")
 dice_harden_if_supported(link "LINKER:-z,noexecstack" "execstack")
 # Keeps the C++ runtime libraries out of the binary's needs when nothing uses them.

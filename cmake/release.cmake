@@ -1,11 +1,22 @@
 # Makes a release in build/dist: the Debian package, the RPM and the tarball
-# for Linux on x86-64 and on 64-bit ARM, the ZIP for Windows, the source
-# archive, and SHA256SUMS over them.
+# for Linux on each architecture of DiceLinuxTargets.cmake, the ZIP for
+# Windows, the source archive, and SHA256SUMS over them.
 # Every file has the same bytes however often, wherever and whenever it is
 # made from one commit. Run from the top of a clone: cmake -P cmake/release.cmake
 cmake_minimum_required(VERSION 3.25)
 get_filename_component(top "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 include("${top}/cmake/DiceChangelog.cmake")
+include("${top}/cmake/DiceLinuxTargets.cmake")
+# The native build, the Windows one, and a cross build for every other row.
+set(presets package windows-package)
+set(compilers c++ x86_64-w64-mingw32-g++-posix)
+foreach(row IN LISTS dice_linux_targets)
+    string(REGEX MATCH "^([^|]+)\\|[^|]+\\|([^|]+)\\|" _ "${row}")
+    if(NOT CMAKE_MATCH_2 STREQUAL "amd64")
+        list(APPEND presets ${CMAKE_MATCH_2}-package)
+        list(APPEND compilers ${CMAKE_MATCH_1}-g++)
+    endif()
+endforeach()
 set(dist "${top}/build/dist")
 
 file(STRINGS "${top}/CMakeLists.txt" project_line REGEX "^project\\(dice VERSION ")
@@ -39,8 +50,7 @@ if(page_days LESS release_days)
 endif()
 
 set(missing "")
-foreach(tool ninja c++ objcopy gzip dpkg-deb dpkg-shlibdeps file rpmbuild x86_64-w64-mingw32-g++-posix
-             aarch64-linux-gnu-g++)
+foreach(tool ninja objcopy gzip dpkg-deb dpkg-shlibdeps file rpmbuild ${compilers})
     find_program(tool_path "${tool}" NO_CACHE)
     if(NOT tool_path)
         list(APPEND missing "${tool}")
@@ -50,8 +60,8 @@ endforeach()
 if(missing)
     list(JOIN missing " " missing)
     message(FATAL_ERROR "A release needs these tools, which are not on the PATH: ${missing}\n"
-                        "On Debian 12: apt-get install ninja-build g++ binutils dpkg-dev file rpm "
-                        "g++-mingw-w64-x86-64-posix g++-aarch64-linux-gnu")
+                        "On Debian 12 or 13 they come with ninja-build, binutils, dpkg-dev, file, "
+                        "rpm, g++, g++-mingw-w64-x86-64-posix, and g++-TRIPLET for TRIPLET-g++.")
 endif()
 
 find_program(git git NO_CACHE)
@@ -79,7 +89,6 @@ endif()
 set(ENV{TZ} UTC)
 message(STATUS "Releasing dice ${version}, with SOURCE_DATE_EPOCH=$ENV{SOURCE_DATE_EPOCH}")
 
-set(presets package arm64-package windows-package)
 file(REMOVE_RECURSE "${dist}")
 file(MAKE_DIRECTORY "${dist}")
 foreach(preset IN LISTS presets)

@@ -64,7 +64,7 @@ find_program(HARDENING_CHECK hardening-check REQUIRED)
 add_test(NAME hardening_check COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/hardening_check.sh"
                                       "${HARDENING_CHECK}" "${CMAKE_SYSTEM_PROCESSOR}" $<TARGET_FILE:dice>)
 add_test(NAME lean_binary COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/lean_binary.sh"
-                                  "${CMAKE_READELF}" "${CMAKE_NM}" $<TARGET_FILE:dice>)
+                                  "${CMAKE_READELF}" $<TARGET_FILE:dice> $<TARGET_OBJECTS:dice>)
 
 # The scripts run the built and the packaged dice through the emulator, if any.
 if(CMAKE_CROSSCOMPILING)
@@ -78,7 +78,7 @@ if(TARGET dice_static)
                                         "${CMAKE_NM}" $<TARGET_OBJECTS:dice_static> $<TARGET_FILE:dice_static>
                                         ${dice_static_pie} $<TARGET_FILE:dice> ${emulator})
     add_test(NAME lean_static_binary COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/lean_binary.sh"
-                                             "${CMAKE_READELF}" "${CMAKE_NM}" $<TARGET_FILE:dice_static>
+                                             "${CMAKE_READELF}" $<TARGET_FILE:dice_static>
                                              $<TARGET_OBJECTS:dice_static>)
 endif()
 add_test(NAME install_tree COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/install_tree.sh" "${CMAKE_COMMAND}"

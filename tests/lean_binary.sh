@@ -1,50 +1,40 @@
 #!/bin/sh
-# Fails unless the binary needs the C library alone and runs no static
-# constructor of its own: the only entry of .init_array may be the
-# toolchain's frame_dummy. The C library is libc.so.6 and the dynamic loader,
-# which is where 64-bit ARM keeps the stack protector's guard.
-# A static binary holds the initialisers of the C library and of libgcc as
-# well, so for one the check reads the program's own OBJECTs instead, which
-# must hold no constructor section at all.
-# Usage: lean_binary.sh READELF NM BINARY [OBJECT...]
+# Fails unless the binary needs the C library alone, and the program's own
+# OBJECTs hold no constructor section, so that nothing of the program's own
+# runs before main. The C library is libc.so.6 and the dynamic loader, which
+# is where 64-bit ARM keeps the stack protector's guard. The binary's own
+# .init_array is not the measure: the toolchain's start-up files put
+# frame_dummy there, and a static program holds the C library's and
+# libgcc's initialisers too.
+# Usage: lean_binary.sh READELF BINARY OBJECT...
 set -eu
-readelf=$1 nm=$2 binary=$3
-shift 3
-
-if [ $# -gt 0 ]; then
-    for object in "$@"; do
-        if "$readelf" -SW "$object" | grep -Eq '\] \.(preinit_array|init_array|ctors)'; then
-            echo "$object holds a constructor section"
-            exit 1
-        fi
-    done
-    echo "no constructor section in $(echo "$@")"
-    exit 0
-fi
+readelf=$1 binary=$2
+shift 2
 
 loader=$("$readelf" -lW "$binary" | sed -n 's/.*\[Requesting program interpreter: .*\/\(.*\)\]/\1/p')
 needed=$("$readelf" -dW "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+# 32-bit ARM's exception-handling ABI names its unwinder's personality
+# routine in the unwind table of every C++ function, and libgcc_s provides
+# it: there libgcc_s may be needed, for that routine and nothing else.
+arm_unwinder=no
+if "$readelf" -hW "$binary" | grep -q 'Machine: *ARM$' &&
+    ! "$readelf" --dyn-syms -W "$binary" |
+        awk '$7 == "UND" && $8 ~ /@GCC_/ && $8 !~ /^__aeabi_unwind_cpp_pr[0-2]@/' | grep -q .; then
+    arm_unwinder=yes
+fi
 for library in $needed; do
+    [ "$library" = libgcc_s.so.1 ] && [ "$arm_unwinder" = yes ] && continue
     if [ "$library" != libc.so.6 ] && [ "$library" != "$loader" ]; then
         printf 'needs more than the C library:\n%s\n' "$needed"
         exit 1
     fi
 done
 
-# In a position-independent binary each entry of .init_array is filled in at
-# load time by a relative relocation whose addend is the function's address.
-set -- $("$readelf" -SW "$binary" | sed -n 's/.*\] \.init_array  *INIT_ARRAY  *\([0-9a-f]*\) [0-9a-f]* \([0-9a-f]*\).*/\1 \2/p')
-[ $# -eq 2 ] || { echo "no .init_array found"; exit 1; }
-start=$((0x$1)) size=$((0x$2))
-constructors=$("$readelf" -rW "$binary" | while read -r offset _ type addend _; do
-    case $type in *_RELATIVE) ;; *) continue ;; esac
-    at=$((0x$offset))
-    [ "$at" -ge "$start" ] && [ "$at" -lt $((start + size)) ] || continue
-    "$nm" "$binary" | awk -v a="$addend" '$1 ~ "^0*" a "$" && $2 ~ /[tT]/ { print $3 }'
-done)
-entries=$((size / 8))
-if [ "$entries" -ne 1 ] || [ "$constructors" != "frame_dummy" ]; then
-    printf '.init_array holds %d entries: %s\n' "$entries" "$constructors"
-    exit 1
-fi
-echo "needs: $(echo $needed); .init_array: $constructors"
+[ $# -gt 0 ] || { echo "no object of the program's own to read"; exit 1; }
+for object in "$@"; do
+    if "$readelf" -SW "$object" | grep -Eq '\] \.(preinit_array|init_array|ctors)'; then
+        echo "$object holds a constructor section"
+        exit 1
+    fi
+done
+echo "needs: $(echo $needed); no constructor section in the program's own objects"

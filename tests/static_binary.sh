@@ -30,7 +30,9 @@ fi
 printf '%s\n' "$headers" | grep -q '^ *GNU_RELRO ' || fail "no read-only relocations"
 stack=$(printf '%s\n' "$headers" | grep '^ *GNU_STACK ') || fail "no GNU_STACK header"
 ! printf '%s\n' "$stack" | grep -q ' RWE ' || fail "an executable stack"
-for function in __stack_chk_fail __printf_chk; do
+# Position-independent 32-bit x86 code calls the stack protector's
+# __stack_chk_fail_local, which calls __stack_chk_fail.
+for function in '__stack_chk_fail(_local)?' __printf_chk; do
     "$nm" "$object" | grep -Eq " U $function\$" || fail "dice's code does not call $function"
     "$nm" "$static" | grep -Eq " [Tt] $function\$" || fail "$function is not linked in"
 done
