@@ -6,19 +6,18 @@ set(tree "${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
 if(NOT CPACK_GENERATOR STREQUAL "ZIP")
     file(GLOB_RECURSE programs "${tree}/*")
     list(FILTER programs INCLUDE REGEX "/bin/[^/]+$")
-    # The tarball and the RPM are for any Linux of the architecture, so they
-    # carry the static dice; the Debian package keeps the dynamic one, as
-    # Debian's policy asks.
-    if(CPACK_DICE_STATIC_PROGRAM AND CPACK_GENERATOR MATCHES "^(RPM|TGZ)$")
-        foreach(program IN LISTS programs)
-            execute_process(COMMAND "${CMAKE_COMMAND}" -E copy "${CPACK_DICE_STATIC_PROGRAM}" "${program}"
-                            COMMAND_ERROR_IS_FATAL ANY)
-            execute_process(COMMAND "${CPACK_DICE_STRIP}" "${program}" COMMAND_ERROR_IS_FATAL ANY)
-        endforeach()
-    endif()
-    # The compiler's name and version, which strip leaves in, are of no use to a user.
+    # The compiler's name and version, which strip leaves in, are of no use to
+    # a user. The tarball and the RPM are for any Linux of the architecture,
+    # so they carry the static dice, stripped here; the Debian package keeps
+    # the dynamic one, as Debian's policy asks.
     foreach(program IN LISTS programs)
-        execute_process(COMMAND "${CPACK_DICE_OBJCOPY}" --remove-section=.comment "${program}"
+        set(from "${program}")
+        set(strip "")
+        if(CPACK_DICE_STATIC_PROGRAM AND CPACK_GENERATOR MATCHES "^(RPM|TGZ)$")
+            set(from "${CPACK_DICE_STATIC_PROGRAM}")
+            set(strip --strip-all)
+        endif()
+        execute_process(COMMAND "${CPACK_DICE_OBJCOPY}" ${strip} --remove-section=.comment "${from}" "${program}"
                         COMMAND_ERROR_IS_FATAL ANY)
     endforeach()
 endif()
