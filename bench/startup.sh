@@ -49,6 +49,6 @@ callgrind_annotate --inclusive=yes "$work/dice.callgrind" | sed -n '/^Ir  *file:
 
 echo "== peak resident memory (KiB)"
 for program in /bin/true "$work/cref" "$dice" "$static"; do
-    printf '%s: ' "$(basename "$program")"
-    /usr/bin/time -f '%M' "$program" 2>&1 >/dev/null
+    /usr/bin/time -f '%M' -o "$work/peak" "$program" >/dev/null
+    printf '%s: %s\n' "$(basename "$program")" "$(cat "$work/peak")"
 done

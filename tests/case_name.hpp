@@ -1,9 +1,23 @@
-// Names each row of a table of cases after its own name field; the rows print
-// themselves by name too (PrintTo beside each), not as bytes.
+// Tables of cases: each row is named, and the test that runs it takes that
+// name (CaseName, the last argument of INSTANTIATE_TEST_SUITE_P), so that a
+// failure names its row and GoogleTest prints the row by name, not as bytes.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
+
+// The first part of a row, written {"Name"}. A hidden friend, so that
+// argument-dependent lookup finds it for a row type in any namespace, and not
+// a template, so that it wins over GoogleTest's own PrintTo.
+template <class Row> struct NamedCase {
+    std::string name;
+
+    friend void PrintTo(const Row &row, std::ostream *os)
+    {
+        *os << row.name;
+    }
+};
 
 struct CaseName {
     template <class Case> std::string operator()(const testing::TestParamInfo<Case> &row) const

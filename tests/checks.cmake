@@ -7,6 +7,7 @@ if(NOT CMAKE_CROSSCOMPILING)
     find_program(CPPCHECK cppcheck REQUIRED)
     find_program(VALGRIND valgrind REQUIRED)
     find_program(GROFF groff REQUIRED)
+    find_program(SHELLCHECK shellcheck REQUIRED)
     if(NOT CMAKE_EXPORT_COMPILE_COMMANDS)
         message(FATAL_ERROR "DICE_CHECKS needs CMAKE_EXPORT_COMPILE_COMMANDS for clang-tidy")
     endif()
@@ -41,6 +42,12 @@ if(NOT CMAKE_CROSSCOMPILING)
                 --suppress=useStlAlgorithm
                 ${sources})
 
+    # Every shell script, from the top, where their source directives start.
+    file(GLOB shell_scripts CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/.ci/*"
+         "${PROJECT_SOURCE_DIR}/bench/*.sh" "${CMAKE_CURRENT_SOURCE_DIR}/*.sh")
+    add_test(NAME shellcheck COMMAND "${SHELLCHECK}" --external-sources ${shell_scripts}
+             WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
+
     add_test(NAME valgrind_memcheck
         COMMAND "${VALGRIND}" --quiet --error-exitcode=1 --leak-check=full --show-leak-kinds=all
                 --errors-for-leak-kinds=all $<TARGET_FILE:dice>)
@@ -63,6 +70,8 @@ endif()
 find_program(HARDENING_CHECK hardening-check REQUIRED)
 add_test(NAME hardening_check COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/hardening_check.sh"
                                       "${HARDENING_CHECK}" "${CMAKE_SYSTEM_PROCESSOR}" $<TARGET_FILE:dice>)
+add_test(NAME library_calls COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/library_calls.sh" "${CMAKE_NM}"
+                                    $<TARGET_OBJECTS:dice>)
 add_test(NAME lean_binary COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/lean_binary.sh"
                                   "${CMAKE_READELF}" $<TARGET_FILE:dice> $<TARGET_OBJECTS:dice>)
 

@@ -1,6 +1,7 @@
 // Runs the built dice, with the ways of invoking it that the black-box tests share.
 #pragma once
 
+#include "case_name.hpp"
 #include "dice_command.hpp"
 #include "process.hpp"
 
@@ -41,14 +42,8 @@ inline Invocation writing_to(Sink out, Sigpipe sigpipe = Sigpipe::default_action
 }
 
 // A way of running dice that must not change a byte of what it writes.
-struct SameOutputCase {
-    std::string name;
+struct SameOutputCase : NamedCase<SameOutputCase> {
     Invocation how;
 };
-
-inline void PrintTo(const SameOutputCase &row, std::ostream *os)
-{
-    *os << row.name;
-}
 
 class DiceIgnoresItsSurroundings : public testing::TestWithParam<SameOutputCase> {};

@@ -51,8 +51,8 @@ std::vector<std::string> many_arguments()
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, DiceIgnoresItsSurroundings,
-                         testing::Values(SameOutputCase{"OneArgument", with_args({"6"})},
-                                         SameOutputCase{"ThousandArgumentsWithFormatDirectives",
+                         testing::Values(SameOutputCase{{"OneArgument"}, with_args({"6"})},
+                                         SameOutputCase{{"ThousandArgumentsWithFormatDirectives"},
                                                         with_args(many_arguments())}),
                          CaseName());
 

@@ -10,17 +10,11 @@ extern int compint(const void *left, const void *right);
 
 namespace {
 
-struct OrderingCase {
-    std::string name;
+struct OrderingCase : NamedCase<OrderingCase> {
     int left;
     int right;
     int expected;
 };
-
-void PrintTo(const OrderingCase &row, std::ostream *os)
-{
-    *os << row.name;
-}
 
 class Compint : public testing::TestWithParam<OrderingCase> {};
 
@@ -31,13 +25,13 @@ TEST_P(Compint, YieldsExactlyMinusOneZeroOrOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Compint,
-                         testing::Values(OrderingCase{"OneBeforeSix", 1, 6, -1},
-                                         OrderingCase{"SixAfterOne", 6, 1, 1},
-                                         OrderingCase{"FourEqualsFour", 4, 4, 0},
-                                         OrderingCase{"NegativeBeforeZero", -1, 0, -1},
-                                         OrderingCase{"MinBeforeMax", INT_MIN, INT_MAX, -1},
-                                         OrderingCase{"MaxAfterMin", INT_MAX, INT_MIN, 1},
-                                         OrderingCase{"MinEqualsMin", INT_MIN, INT_MIN, 0}),
+                         testing::Values(OrderingCase{{"OneBeforeSix"}, 1, 6, -1},
+                                         OrderingCase{{"SixAfterOne"}, 6, 1, 1},
+                                         OrderingCase{{"FourEqualsFour"}, 4, 4, 0},
+                                         OrderingCase{{"NegativeBeforeZero"}, -1, 0, -1},
+                                         OrderingCase{{"MinBeforeMax"}, INT_MIN, INT_MAX, -1},
+                                         OrderingCase{{"MaxAfterMin"}, INT_MAX, INT_MIN, 1},
+                                         OrderingCase{{"MinEqualsMin"}, INT_MIN, INT_MIN, 0}),
                          CaseName());
 
 } // namespace

@@ -7,6 +7,7 @@
 set -eu
 cpack=$1 dpkg_deb=$2 lintian=$3 readelf=$4 build=$5 dice=$6
 shift 6
+# shellcheck source=tests/package_common.sh
 . "$(dirname "$0")/package_common.sh"
 
 make_package DEB deb

@@ -9,6 +9,7 @@
 set -eu
 cmake=$1 cpack=$2 readelf=$3 linking=$4 build=$5 dice=$6
 shift 6
+# shellcheck source=tests/package_common.sh
 . "$(dirname "$0")/package_common.sh"
 
 # A umask that takes more than write away from the folders that the install
@@ -33,4 +34,4 @@ mkdir "$work/unpacked"
 tar -xzf "$package" -C "$work/unpacked"
 linked_as "$linking" "$work"/unpacked/*/bin/dice
 prints_as_built "$work"/unpacked/*/bin/dice "$@"
-echo "installed and in the tarball: $(echo $files)"
+echo "installed and in the tarball: $(one_line "$files")"

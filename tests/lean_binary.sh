@@ -37,4 +37,4 @@ for object in "$@"; do
         exit 1
     fi
 done
-echo "needs: $(echo $needed); no constructor section in the program's own objects"
+echo "needs: $(printf '%s\n' "$needed" | paste -sd ' '); no constructor section in the program's own objects"

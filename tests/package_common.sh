@@ -1,7 +1,10 @@
+# shellcheck shell=sh
+# shellcheck disable=SC2154 # $build, $dice, $cpack and $readelf are the sourcing test's.
 # Sourced by the tests of the install tree and the packages, after they have
 # set $build and $dice (and $cpack, for make_package). Gives them:
 # - $work, a folder of their own, removed on exit;
 # - fail MESSAGE, which says why and fails the test;
+# - one_line LINES, which prints LINES as one line of words;
 # - make_package GENERATOR EXTENSION, which has CPack make that package of
 #   $build in $work, under the umask that grants the least, and sets $package
 #   to it;
@@ -22,10 +25,14 @@ fail() {
     exit 1
 }
 
+one_line() {
+    printf '%s\n' "$1" | paste -sd ' '
+}
+
 make_package() {
     (umask 0077 && "$cpack" --config "$build/CPackConfig.cmake" -G "$1" -B "$work" >/dev/null)
     package=$(find "$work" -maxdepth 1 -name "*.$2")
-    [ -n "$package" ] && [ -f "$package" ] || fail "cpack made no single .$2: $package"
+    [ -f "$package" ] || fail "cpack made no single .$2: $package"
 }
 
 no_defaults() {

@@ -16,12 +16,18 @@ fail() {
     exit 1
 }
 
+one_line() {
+    printf '%s\n' "$1" | paste -sd ' '
+}
+
 # The compile line of main.cpp and the link line of dice, one flag a line.
 lines_of_dice() {
     "$ninja" -C "$1" -t commands dice >"$1/commands"
     grep -- ' -c .*main\.cpp' "$1/commands" | tr ' ' '\n' >"$1/compile"
     grep -- ' -o dice ' "$1/commands" | tr ' ' '\n' >"$1/link"
-    [ -s "$1/compile" ] && [ -s "$1/link" ] || fail "no compile or link line of dice in: $(cat "$1/commands")"
+    if [ ! -s "$1/compile" ] || [ ! -s "$1/link" ]; then
+        fail "no compile or link line of dice in: $(cat "$1/commands")"
+    fi
 }
 
 # Fails unless, for each KIND (a pattern) that FLAGS name, the flags of that
@@ -30,10 +36,10 @@ kinds_as_given() {
     file=$1 flags=$2
     shift 2
     for kind in "$@"; do
-        given=$(printf '%s\n' $flags | grep -E -- "$kind" || true)
+        given=$(printf '%s\n' "$flags" | tr ' ' '\n' | grep -E -- "$kind" || true)
         [ -n "$given" ] || continue
         used=$(grep -E -- "$kind" "$file" || true)
-        [ "$used" = "$given" ] || fail "given $(echo $given), the line has $(echo $used)"
+        [ "$used" = "$given" ] || fail "given $(one_line "$given"), the line has $(one_line "$used")"
     done
 }
 

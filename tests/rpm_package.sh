@@ -9,6 +9,7 @@
 set -eu
 cpack=$1 rpm=$2 rpm2cpio=$3 rpmlint=$4 config=$5 readelf=$6 linking=$7 build=$8 dice=$9
 shift 9
+# shellcheck source=tests/package_common.sh
 . "$(dirname "$0")/package_common.sh"
 
 make_package RPM rpm

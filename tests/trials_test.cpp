@@ -47,16 +47,10 @@ Captured run_dice_main()
     return {status, out};
 }
 
-struct GeneratorCase {
-    std::string name;
+struct GeneratorCase : NamedCase<GeneratorCase> {
     fake_rand::Source source;
     std::array<int, trial_count> sixes; // in each trial, as the source is built to draw
 };
-
-void PrintTo(const GeneratorCase &row, std::ostream *os)
-{
-    *os << row.name;
-}
 
 class DiceUnderGenerator : public testing::TestWithParam<GeneratorCase> {};
 
@@ -96,25 +90,26 @@ constexpr int face(int wanted)
 INSTANTIATE_TEST_SUITE_P(
     Cases, DiceUnderGenerator,
     testing::Values(
-        GeneratorCase{"AllSixes", [](unsigned, int) { return face(6); }, {20, 20, 20, 20, 20}},
-        GeneratorCase{"OneSixDrawnFirst",
+        GeneratorCase{{"AllSixes"}, [](unsigned, int) { return face(6); }, {20, 20, 20, 20, 20}},
+        GeneratorCase{{"OneSixDrawnFirst"},
                       [](unsigned, int draw) { return draw == 0 ? face(6) : face(1 + (draw % 5)); },
                       {1, 1, 1, 1, 1}},
         GeneratorCase{
-            "OneSixDrawnLast",
+            {"OneSixDrawnLast"},
             [](unsigned, int draw) { return draw == 19 ? face(6) : face(5 - (draw % 5)); },
             {1, 1, 1, 1, 1}},
-        GeneratorCase{"NoSix",
+        GeneratorCase{{"NoSix"},
                       [](unsigned seed, int draw) {
                           return face(1 +
                                       (static_cast<int>(seed + static_cast<unsigned>(draw)) % 5));
                       },
                       {0, 0, 0, 0, 0}},
-        GeneratorCase{"ZeroAlways", [](unsigned, int) { return 0; }, {0, 0, 0, 0, 0}},
+        GeneratorCase{{"ZeroAlways"}, [](unsigned, int) { return 0; }, {0, 0, 0, 0, 0}},
         // INT_MAX % 6 == 1, so the top of the range rolls a 2, and one below it a 1.
-        GeneratorCase{
-            "TopOfRange", [](unsigned, int draw) { return INT_MAX - (draw % 2); }, {0, 0, 0, 0, 0}},
-        GeneratorCase{"SixesDependOnTheSeed",
+        GeneratorCase{{"TopOfRange"},
+                      [](unsigned, int draw) { return INT_MAX - (draw % 2); },
+                      {0, 0, 0, 0, 0}},
+        GeneratorCase{{"SixesDependOnTheSeed"},
                       [](unsigned seed, int draw) {
                           return static_cast<unsigned>(draw) < seed * 3 ? face(6) : face(3);
                       },

@@ -7,6 +7,7 @@
 set -eu
 cpack=$1 objdump=$2 build=$3 dice=$4
 shift 4
+# shellcheck source=tests/package_common.sh
 . "$(dirname "$0")/package_common.sh"
 
 make_package ZIP zip
@@ -34,4 +35,4 @@ done
 sh "$(dirname "$0")/windows_binary.sh" "$objdump" "$work/root/$top/dice.exe"
 
 prints_as_built "$work/root/$top/dice.exe" "$@"
-echo "$top.zip: $(echo $files)"
+echo "$top.zip: $(one_line "$files")"

@@ -1,0 +1,37 @@
+#!/bin/sh
+# Fails unless the program's own OBJECTs refer to nothing outside themselves
+# but the C library's generator, sort, search and output, what reporting a
+# write error needs, and what the compiler adds of its own; so that dice
+# cannot start to read its environment or set its locale, which no test of
+# its output could see. The names are glibc's: its headers turn putchar into
+# putc, printf and fprintf into their fortified forms, and bsearch into an
+# inline function that refers to nothing.
+# Usage: library_calls.sh NM OBJECT...
+set -eu
+nm=$1
+shift
+[ $# -gt 0 ] || { echo "no object of the program's own to read"; exit 1; }
+
+# One name a line. Past the output calls: the stack protector's names, which
+# differ by architecture; the compiler's own zeroing of the rolls on 32-bit
+# ARM; the tables that position-independent code reaches through on 32-bit
+# x86 and ARM and on POWER; and 32-bit ARM's unwinder routine.
+allowed=$(printf '%s\n' srand rand qsort bsearch printf __printf_chk putchar putc \
+    fflush ferror fprintf __fprintf_chk stdout stderr strerror __errno_location \
+    __stack_chk_fail __stack_chk_fail_local __stack_chk_guard memset \
+    _GLOBAL_OFFSET_TABLE_ .TOC. __aeabi_unwind_cpp_pr0)
+
+undefined=$("$nm" -u "$@" | awk 'NF { print $NF }' | sort -u)
+for name in srand rand qsort; do
+    printf '%s\n' "$undefined" | grep -qxF "$name" || {
+        echo "the objects do not call $name, so this reads the wrong objects:"
+        printf '%s\n' "$undefined"
+        exit 1
+    }
+done
+unexpected=$(printf '%s\n' "$undefined" | grep -vxF "$allowed" || true)
+if [ -n "$unexpected" ]; then
+    printf 'the program calls what it must not:\n%s\n' "$unexpected"
+    exit 1
+fi
+echo "calls only: $(printf '%s\n' "$undefined" | tr '\n' ' ')"
