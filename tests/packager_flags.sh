@@ -4,7 +4,8 @@
 # level 3), and fails unless each of those flags reaches the compile and link
 # lines of dice as given, and no flag of the project's own of the kinds that
 # they name joins them; then configures it with no flags and no build type,
-# and fails unless the project's own hardening is there.
+# and fails unless the project's own hardening is there; and with an -O in
+# CXXFLAGS and no build type, and fails unless that -O is the only one.
 # Usage: packager_flags.sh CMAKE NINJA DPKG_BUILDFLAGS SOURCE_DIR
 set -eu
 cmake=$1 ninja=$2 buildflags=$3 source=$4
@@ -67,4 +68,8 @@ for flag in -O2 -D_FORTIFY_SOURCE=2 -fstack-protector-strong; do
     grep -qxF -- "$flag" "$work/plain/compile" || fail "a plain build lacks $flag"
 done
 grep -qx -- '-Wl,-z,relro,-z,now' "$work/plain/link" || fail "a plain build lacks full RELRO"
-echo "the packager's flags stand as given; a plain build is hardened"
+CXXFLAGS="-O1 -g" env -u LDFLAGS "$cmake" -S "$source" -B "$work/optimized" -G Ninja -DBUILD_TESTING=OFF >/dev/null
+lines_of_dice "$work/optimized"
+kinds_as_given "$work/optimized/compile" "-O1 -g" '^-O' '^-g'
+grep -qxF -- -D_FORTIFY_SOURCE=2 "$work/optimized/compile" || fail "a build with CXXFLAGS=-O1 lacks fortification"
+echo "the packager's flags stand as given; a plain build is hardened; CXXFLAGS' -O wins without a build type"
