@@ -1,20 +1,27 @@
-# Cross-compiles for Linux with Debian's toolchain for the GNU triplet in
-# DICE_TRIPLET, a row of DiceLinuxTargets.cmake, against that toolchain's C
+# Cross-compiles for Linux with Debian's toolchain for the Debian architecture
+# in DICE_ARCH, a row of DiceLinuxTargets.cmake, against that toolchain's C
 # library in /usr/TRIPLET, and runs what it builds under QEMU's user mode,
 # with that C library as its root, where QEMU is installed.
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES DICE_TRIPLET)
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES DICE_ARCH)
 include("${CMAKE_CURRENT_LIST_DIR}/DiceLinuxTargets.cmake")
-dice_linux_target(triplet "${DICE_TRIPLET}")
-if(NOT dice_target_triplet)
-    message(FATAL_ERROR "DICE_TRIPLET is \"${DICE_TRIPLET}\", which no row of DiceLinuxTargets.cmake names")
+dice_linux_target(debian "${DICE_ARCH}")
+if(NOT dice_target_triplet OR DICE_ARCH STREQUAL "amd64")
+    set(known "")
+    foreach(row IN LISTS dice_linux_targets)
+        dice_linux_row("${row}")
+        if(NOT dice_target_debian STREQUAL "amd64")
+            string(APPEND known " ${dice_target_debian}")
+        endif()
+    endforeach()
+    message(FATAL_ERROR "DICE_ARCH is \"${DICE_ARCH}\"; a cross build takes one of:${known}")
 endif()
 
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ${dice_target_processor})
-set(CMAKE_C_COMPILER ${DICE_TRIPLET}-gcc)
-set(CMAKE_CXX_COMPILER ${DICE_TRIPLET}-g++)
+set(CMAKE_C_COMPILER ${dice_target_triplet}-gcc)
+set(CMAKE_CXX_COMPILER ${dice_target_triplet}-g++)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${DICE_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH /usr/${dice_target_triplet})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
@@ -22,5 +29,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 find_program(DICE_QEMU ${dice_target_qemu} NO_CMAKE_FIND_ROOT_PATH)
 if(DICE_QEMU)
-    set(CMAKE_CROSSCOMPILING_EMULATOR "${DICE_QEMU}" -L /usr/${DICE_TRIPLET})
+    set(CMAKE_CROSSCOMPILING_EMULATOR "${DICE_QEMU}" -L /usr/${dice_target_triplet})
 endif()

@@ -8,13 +8,13 @@ get_filename_component(top "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 include("${top}/cmake/DiceChangelog.cmake")
 include("${top}/cmake/DiceLinuxTargets.cmake")
 # The native build, the Windows one, and a cross build for every other row.
-set(presets package windows-package)
 set(compilers c++ x86_64-w64-mingw32-g++-posix)
+set(cross_arches "")
 foreach(row IN LISTS dice_linux_targets)
-    string(REGEX MATCH "^([^|]+)\\|[^|]+\\|([^|]+)\\|" _ "${row}")
-    if(NOT CMAKE_MATCH_2 STREQUAL "amd64")
-        list(APPEND presets ${CMAKE_MATCH_2}-package)
-        list(APPEND compilers ${CMAKE_MATCH_1}-g++)
+    dice_linux_row("${row}")
+    if(NOT dice_target_debian STREQUAL "amd64")
+        list(APPEND cross_arches ${dice_target_debian})
+        list(APPEND compilers ${dice_target_triplet}-g++)
     endif()
 endforeach()
 set(dist "${top}/build/dist")
@@ -91,14 +91,24 @@ message(STATUS "Releasing dice ${version}, with SOURCE_DATE_EPOCH=$ENV{SOURCE_DA
 
 file(REMOVE_RECURSE "${dist}")
 file(MAKE_DIRECTORY "${dist}")
-foreach(preset IN LISTS presets)
-    file(REMOVE_RECURSE "${top}/build/${preset}")
+foreach(build IN ITEMS package windows-package ${cross_arches})
+    # One preset makes every cross build, in a folder named after its architecture.
+    if(build IN_LIST cross_arches)
+        set(preset cross-package)
+        set(arch ${build})
+        set(build ${build}-package)
+    else()
+        set(preset ${build})
+        set(arch "")
+    endif()
+    file(REMOVE_RECURSE "${top}/build/${build}")
     # CPack gives the members of a .deb the modes that the umask allows.
     execute_process(COMMAND sh -c "umask 022 && exec \"$@\"" sh
+                            "${CMAKE_COMMAND}" -E env DICE_ARCH=${arch}
                             "${CMAKE_COMMAND}" --workflow --preset ${preset}
                     WORKING_DIRECTORY "${top}" COMMAND_ERROR_IS_FATAL ANY)
-    file(GLOB packages "${top}/build/${preset}/*.deb" "${top}/build/${preset}/*.rpm"
-                       "${top}/build/${preset}/*.tar.gz" "${top}/build/${preset}/*.zip")
+    file(GLOB packages "${top}/build/${build}/*.deb" "${top}/build/${build}/*.rpm"
+                       "${top}/build/${build}/*.tar.gz" "${top}/build/${build}/*.zip")
     file(COPY ${packages} DESTINATION "${dist}")
 endforeach()
 
