@@ -1,9 +1,8 @@
 #!/bin/sh
 # Fails unless the Windows build is a 64-bit console program with no link
 # time in its header, that needs no DLL but KERNEL32.dll and msvcrt.dll, and
-# takes the generator, the sort, the search and putchar from msvcrt.dll.
-# printf is the exception: MinGW's C++ headers always define it as MinGW's own
-# C99 printf, linked in, which writes through msvcrt's stdout.
+# takes the generator, the sort, the search, printf and putchar from
+# msvcrt.dll, not from code of MinGW's linked in.
 # Usage: windows_binary.sh OBJDUMP dice.exe
 set -eu
 objdump=$1 binary=$2
@@ -28,7 +27,7 @@ from_msvcrt=$(printf '%s\n' "$headers" | awk '
     NF == 0 { dll = "" }
     dll == "msvcrt.dll" && column && NF >= column && $1 ~ /^[0-9a-f]+$/ { print $column }')
 [ -n "$from_msvcrt" ] || fail "found no function under a Member-Name column for msvcrt.dll"
-for function in srand rand qsort bsearch putchar; do
+for function in srand rand qsort bsearch printf putchar; do
     printf '%s\n' "$from_msvcrt" | grep -qx "$function" || fail "$function is not taken from msvcrt.dll"
 done
-echo "PE32+ console program without a link time; DLLs: $dlls; srand, rand, qsort, bsearch, putchar from msvcrt.dll"
+echo "PE32+ console program without a link time; DLLs: $dlls; srand, rand, qsort, bsearch, printf, putchar from msvcrt.dll"
