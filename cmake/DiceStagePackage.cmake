@@ -22,6 +22,29 @@ if(NOT CPACK_GENERATOR STREQUAL "ZIP")
     endforeach()
 endif()
 
+if(CPACK_DICE_STATIC_PROGRAM AND CPACK_GENERATOR MATCHES "^(RPM|TGZ)$")
+    # The static dice carries the C library and libgcc, whose terms travel
+    # with it, beside dice's own licence.
+    if(NOT CPACK_DICE_GLIBC_source OR NOT CPACK_DICE_GCC_source)
+        message(FATAL_ERROR "The static dice holds the C library and libgcc, and the build found "
+                            "no package of them to name in its notice.")
+    endif()
+    file(GLOB_RECURSE licence "${tree}/LICENSE")
+    if(NOT licence MATCHES "^[^;]+/doc/${CPACK_PACKAGE_NAME}/LICENSE$")
+        message(FATAL_ERROR "no single licence in a documents folder of ${tree}: ${licence}")
+    endif()
+    get_filename_component(docs "${licence}" DIRECTORY)
+    foreach(field package version origin source upstream)
+        set(glibc_${field} "${CPACK_DICE_GLIBC_${field}}")
+        set(gcc_${field} "${CPACK_DICE_GCC_${field}}")
+    endforeach()
+    configure_file("${CPACK_DICE_SOURCE_DIR}/notices/THIRD-PARTY.in" "${docs}/THIRD-PARTY" @ONLY)
+    configure_file(/usr/share/common-licenses/LGPL-2.1 "${docs}/LGPL-2.1" COPYONLY)
+    configure_file(/usr/share/common-licenses/GPL-3 "${docs}/GPL-3" COPYONLY)
+    configure_file("${CPACK_DICE_GLIBC_copyright}" "${docs}/glibc-copyright" COPYONLY)
+    configure_file("${CPACK_DICE_GCC_copyright}" "${docs}/gcc-copyright" COPYONLY)
+endif()
+
 if(CPACK_GENERATOR MATCHES "^(DEB|RPM)$")
     # The systems' package managers keep manual pages gzipped; -n leaves out
     # the time stamp.

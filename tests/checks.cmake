@@ -86,13 +86,17 @@ if(TARGET dice_static)
     add_test(NAME static_binary COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/static_binary.sh" "${CMAKE_READELF}"
                                         "${CMAKE_NM}" $<TARGET_OBJECTS:dice_static> $<TARGET_FILE:dice_static>
                                         ${dice_static_pie} $<TARGET_FILE:dice> ${emulator})
+    if(NOT CMAKE_CROSSCOMPILING)
+        add_test(NAME relink COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/relink.sh" "${CMAKE_COMMAND}"
+                                     "${CMAKE_CXX_COMPILER}" "${PROJECT_SOURCE_DIR}" $<TARGET_FILE:dice>)
+    endif()
     add_test(NAME lean_static_binary COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/lean_binary.sh"
                                              "${CMAKE_READELF}" $<TARGET_FILE:dice_static>
                                              $<TARGET_OBJECTS:dice_static>)
 endif()
 add_test(NAME install_tree COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/install_tree.sh" "${CMAKE_COMMAND}"
                                    "${CMAKE_CPACK_COMMAND}" "${CMAKE_READELF}" ${packed_linking}
-                                   "${PROJECT_BINARY_DIR}" $<TARGET_FILE:dice> ${emulator})
+                                   "${CMAKE_CXX_COMPILER}" "${PROJECT_BINARY_DIR}" $<TARGET_FILE:dice> ${emulator})
 find_program(DPKG_DEB dpkg-deb REQUIRED)
 find_program(LINTIAN lintian REQUIRED)
 add_test(NAME deb_package COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/deb_package.sh" "${CMAKE_CPACK_COMMAND}"
@@ -105,5 +109,6 @@ find_program(RPM2CPIO rpm2cpio REQUIRED)
 find_program(RPMLINT rpmlint REQUIRED)
 add_test(NAME rpm_package COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/rpm_package.sh" "${CMAKE_CPACK_COMMAND}"
                                   "${RPM}" "${RPM2CPIO}" "${RPMLINT}" "${CMAKE_CURRENT_SOURCE_DIR}/rpmlint.toml"
-                                  "${CMAKE_READELF}" ${packed_linking} "${PROJECT_BINARY_DIR}"
+                                  "${CMAKE_READELF}" ${packed_linking} "${CMAKE_CXX_COMPILER}"
+                                  "${PROJECT_BINARY_DIR}"
                                   $<TARGET_FILE:dice> ${emulator})

@@ -4,11 +4,13 @@
 # under a umask that lets the group write, and the installed dice prints what
 # the built one prints; and unless the tarball of the same tree holds the same
 # files, with the same modes, in name order, and its dice is linked as LINKING
-# (static or dynamic) says and prints what the built one prints.
-# Usage: install_tree.sh CMAKE CPACK READELF LINKING BUILD_DIR DICE [EMULATOR...]
+# (static or dynamic) says and prints what the built one prints; and, when
+# static, holds the notices of the libraries in it, which name the packages
+# that the compiler CXX took them from.
+# Usage: install_tree.sh CMAKE CPACK READELF LINKING CXX BUILD_DIR DICE [EMULATOR...]
 set -eu
-cmake=$1 cpack=$2 readelf=$3 linking=$4 build=$5 dice=$6
-shift 6
+cmake=$1 cpack=$2 readelf=$3 linking=$4 cxx=$5 build=$6 dice=$7
+shift 7
 # shellcheck source=tests/package_common.sh
 . "$(dirname "$0")/package_common.sh"
 
@@ -29,9 +31,17 @@ printf '%s\n' "$listing" | standard_modes
 names=$(printf '%s\n' "$listing" | cut -d ' ' -f 2)
 [ "$names" = "$(printf '%s\n' "$names" | LC_ALL=C sort)" ] || fail "the tarball is not in name order: $names"
 in_tarball=$(printf '%s\n' "$names" | grep -v '/$' | sed 's|^[^/]*/|./|')
-[ "$in_tarball" = "$expected" ] || fail "the tarball holds: $in_tarball"
+packed=$expected
+if [ "$linking" = static ]; then
+    packed=$(printf '%s\n' "$expected" ./share/doc/dice/THIRD-PARTY ./share/doc/dice/LGPL-2.1 \
+        ./share/doc/dice/GPL-3 ./share/doc/dice/glibc-copyright ./share/doc/dice/gcc-copyright | LC_ALL=C sort)
+fi
+[ "$in_tarball" = "$packed" ] || fail "the tarball holds: $in_tarball"
 mkdir "$work/unpacked"
 tar -xzf "$package" -C "$work/unpacked"
 linked_as "$linking" "$work"/unpacked/*/bin/dice
+if [ "$linking" = static ]; then
+    static_notices "$(echo "$work"/unpacked/*/share/doc/dice)" "$cxx"
+fi
 prints_as_built "$work"/unpacked/*/bin/dice "$@"
 echo "installed and in the tarball: $(one_line "$files")"

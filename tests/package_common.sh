@@ -16,7 +16,12 @@
 #   program interpreter and needs the C library exactly when it is dynamic
 #   (needs $readelf);
 # - prints_as_built PROGRAM [EMULATOR...], which fails unless PROGRAM prints
-#   what the built $dice prints, both run through the emulator, if any.
+#   what the built $dice prints, both run through the emulator, if any;
+# - notice_names NOTICE CXX FLAG, which fails unless NOTICE names the
+#   package, with its version, that holds the file that the compiler CXX
+#   names when given FLAG (such as -print-file-name=libc.a), as dpkg says;
+# - static_notices DOCS CXX, which fails unless the documents folder DOCS
+#   holds the notices of what a static dice built by CXX holds.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -55,6 +60,30 @@ linked_as() {
     dynamic,1,[1-9]*) ;;
     *) fail "$2 is not linked $1: $interpreter interpreter, $needed needed libraries" ;;
     esac
+}
+
+notice_names() {
+    library=$(realpath "$("$2" "$3")")
+    owner=$(dpkg-query -S "$library" | sed -n '1s/: .*//p')
+    owner_version=$(dpkg-query -W -f='${Version}' "$owner")
+    tr -s '\r\n' '  ' <"$1" | grep -qF "$owner $owner_version" ||
+        fail "$1 does not name $owner $owner_version, which holds $library"
+}
+
+static_notices() {
+    for notice in LICENSE THIRD-PARTY LGPL-2.1 GPL-3 glibc-copyright gcc-copyright; do
+        [ -s "$1/$notice" ] || fail "no $notice beside the static dice"
+    done
+    cmp "$1/LGPL-2.1" /usr/share/common-licenses/LGPL-2.1 || fail "LGPL-2.1 is not the LGPL's text"
+    cmp "$1/GPL-3" /usr/share/common-licenses/GPL-3 || fail "GPL-3 is not the GPL's text"
+    grep -q 'GCC RUNTIME LIBRARY EXCEPTION' "$1/gcc-copyright" || fail "gcc-copyright states no exception"
+    notice_names "$1/THIRD-PARTY" "$2" -print-libgcc-file-name
+    notice_names "$1/THIRD-PARTY" "$2" -print-file-name=libc.a
+    # The glibc that libc.a's package holds was built from the source that
+    # its Source or, for a cross build, its Built-Using field names.
+    glibc_source=$(dpkg-query -W -f='${Source} (${Version}), ${Built-Using}' "$owner" |
+        tr ',' '\n' | sed -n 's/^ *glibc (=* *\([^)]*\)).*/\1/p' | head -n 1)
+    grep -qF "glibc_$glibc_source.dsc" "$1/THIRD-PARTY" || fail "THIRD-PARTY names no glibc_$glibc_source.dsc"
 }
 
 prints_as_built() {

@@ -3,12 +3,14 @@
 # holds the binary, its gzipped manual page and the licence alone, owns none
 # of the system's folders, rpmlint under the project's configuration finds
 # nothing but the missing signature, and the dice inside it is linked as
-# LINKING (static or dynamic) says, requiring no C library when static, and
-# prints what the built one prints.
-# Usage: rpm_package.sh CPACK RPM RPM2CPIO RPMLINT RPMLINT_CONFIG READELF LINKING BUILD_DIR DICE [EMULATOR...]
+# LINKING (static or dynamic) says, and prints what the built one prints.
+# When static, it requires nothing of the system, and holds and names the
+# licences of the libraries in it, whose notice names the packages that the
+# compiler CXX took them from.
+# Usage: rpm_package.sh CPACK RPM RPM2CPIO RPMLINT RPMLINT_CONFIG READELF LINKING CXX BUILD_DIR DICE [EMULATOR...]
 set -eu
-cpack=$1 rpm=$2 rpm2cpio=$3 rpmlint=$4 config=$5 readelf=$6 linking=$7 build=$8 dice=$9
-shift 9
+cpack=$1 rpm=$2 rpm2cpio=$3 rpmlint=$4 config=$5 readelf=$6 linking=$7 cxx=$8 build=$9 dice=${10}
+shift 10
 # shellcheck source=tests/package_common.sh
 . "$(dirname "$0")/package_common.sh"
 
@@ -19,7 +21,14 @@ arch=$("$rpm" -qp --queryformat '%{ARCH}' "$package")
 
 fields=$("$rpm" -qp --queryformat 'License=%{LICENSE}\nURL=%{URL}\nPackager=%{PACKAGER}\n' "$package")
 printf '%s\n' "$fields"
-printf '%s\n' "$fields" | grep -qx 'License=MIT' || fail "the licence is not MIT"
+licences=/usr/share/doc/dice/LICENSE
+if [ "$linking" = static ]; then
+    printf '%s\n' "$fields" | grep -qx 'License=MIT AND LGPL-2.1-or-later AND .*GCC-exception-3.1' ||
+        fail "the licence does not name dice's, glibc's and libgcc's"
+    licences=$(printf '/usr/share/doc/dice/%s\n' GPL-3 LGPL-2.1 LICENSE THIRD-PARTY gcc-copyright glibc-copyright)
+else
+    printf '%s\n' "$fields" | grep -qx 'License=MIT' || fail "the licence is not MIT"
+fi
 printf '%s\n' "$fields" | grep -qx 'URL=https://.*' || fail "no URL"
 printf '%s\n' "$fields" | grep -qx 'Packager=.*<.*@.*>' || fail "no packager contact"
 "$rpm" -qp --queryformat '%{DESCRIPTION}' "$package" | grep -q 'bsearch' || fail "no description of dice"
@@ -30,13 +39,10 @@ printf '%s\n' "$fields" | grep -qx 'Packager=.*<.*@.*>' || fail "no packager con
 changelog=$("$rpm" -qp --changelog "$package")
 printf '%s\n' "$changelog" | no_defaults
 printf '%s\n' "$changelog" | head -n 1 | grep -q "^\* .* - $version-1\$" || fail "the changelog does not start with $version"
-[ "$("$rpm" -qp --licensefiles "$package")" = /usr/share/doc/dice/LICENSE ] || fail "the licence is not marked %license"
+[ "$("$rpm" -qp --licensefiles "$package")" = "$licences" ] || fail "the licences are not marked %license"
 
 files=$("$rpm" -qpl "$package")
-expected='/usr/bin/dice
-/usr/share/doc/dice
-/usr/share/doc/dice/LICENSE
-/usr/share/man/man1/dice.1.gz'
+expected=$(printf '%s\n' /usr/bin/dice /usr/share/doc/dice "$licences" /usr/share/man/man1/dice.1.gz)
 [ "$files" = "$expected" ] || fail "the package holds: $files"
 "$rpm" -qplv "$package" | awk '{ print $1, $9 }' | standard_modes
 
@@ -50,6 +56,7 @@ mkdir "$work/root"
 gzip -t "$work/root/usr/share/man/man1/dice.1.gz" || fail "the manual page is not gzipped"
 linked_as "$linking" "$work/root/usr/bin/dice"
 if [ "$linking" = static ]; then
-    ! "$rpm" -qpR "$package" | grep -Ei 'libc|glibc' || fail "a static dice that requires a C library"
+    ! "$rpm" -qpR "$package" | grep -v '^rpmlib(' || fail "a static dice that requires the above"
+    static_notices "$work/root/usr/share/doc/dice" "$cxx"
 fi
 prints_as_built "$work/root/usr/bin/dice" "$@"

@@ -1,12 +1,14 @@
 #!/bin/sh
 # Makes the Windows ZIP of the build tree, and fails unless it holds dice.exe,
-# stripped and passing windows_binary.sh, the licence and the README alone, as
-# text with CR LF line ends, in one folder and in name order, and the dice.exe inside it prints what the
-# built one prints.
-# Usage: zip_package.sh CPACK OBJDUMP BUILD_DIR DICE_EXE [EMULATOR...]
+# stripped and passing windows_binary.sh, the licence, the README and the
+# notice of what dice.exe holds of the toolchain alone, as text with CR LF
+# line ends, in one folder and in name order; the notice names the packages
+# that the compiler CXX took the start-up code and libgcc from; and the
+# dice.exe inside it prints what the built one prints.
+# Usage: zip_package.sh CPACK OBJDUMP CXX BUILD_DIR DICE_EXE [EMULATOR...]
 set -eu
-cpack=$1 objdump=$2 build=$3 dice=$4
-shift 4
+cpack=$1 objdump=$2 cxx=$3 build=$4 dice=$5
+shift 5
 # shellcheck source=tests/package_common.sh
 . "$(dirname "$0")/package_common.sh"
 
@@ -23,13 +25,16 @@ files=$(cd "$work/root" && find . ! -type d | sort)
 # Documents for Windows: plain text, with no .md among them.
 expected="./$top/LICENSE.txt
 ./$top/README.txt
+./$top/THIRD-PARTY.txt
 ./$top/dice.exe"
 [ "$files" = "$expected" ] || fail "the ZIP holds: $files"
 cr=$(printf '\r')
-for text in LICENSE.txt README.txt; do
+for text in LICENSE.txt README.txt THIRD-PARTY.txt; do
     ! grep -n "[^$cr]\$\|^\$" "$work/root/$top/$text" || fail "$text has lines that do not end in CR LF"
     [ "$(tail -c 1 "$work/root/$top/$text")" = "" ] || fail "$text does not end in a line end"
 done
+notice_names "$work/root/$top/THIRD-PARTY.txt" "$cxx" -print-file-name=crt2.o
+notice_names "$work/root/$top/THIRD-PARTY.txt" "$cxx" -print-libgcc-file-name
 "$objdump" -t "$work/root/$top/dice.exe" | grep -qx 'no symbols' || fail "dice.exe is not stripped"
 # The headers and imports of the dice.exe that users get, not only of the one built.
 sh "$(dirname "$0")/windows_binary.sh" "$objdump" "$work/root/$top/dice.exe"

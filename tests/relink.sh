@@ -1,0 +1,38 @@
+#!/bin/sh
+# Follows the notice's commands for relinking the static dice with another C
+# library, in a copy of the source, with a copy of the system's libc.a in a
+# folder of its own as that library; and fails unless the link map shows that
+# copy linked in, and no other libc.a, and the relinked dice prints what the
+# built one prints.
+# Usage: relink.sh CMAKE CXX SOURCE_DIR DICE
+set -eu
+cmake=$1 cxx=$2 source=$3 dice=$4
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+    printf '%s\n' "$*"
+    exit 1
+}
+
+commands=$(sed -n '/^RELINKING/,$ s/^    //p' "$source/notices/THIRD-PARTY.in")
+[ -n "$commands" ] || fail "the notice gives no relinking commands"
+printf 'the notice says:\n%s\n' "$commands"
+
+mkdir "$work/dice" "$work/libc"
+tar -C "$source" --exclude=./build --exclude=./.git -cf - . | tar -C "$work/dice" -xf -
+cp "$("$cxx" -print-file-name=libc.a)" "$work/libc/libc.a"
+# The notice's cmake and c++ are the ones of this build.
+(cd "$work/dice" && LIBC_DIR=$work/libc CXX=$cxx PATH=$(dirname "$cmake"):$PATH sh -eu -c "$commands") \
+    >"$work/log" 2>&1 || fail "the commands failed: $(cat "$work/log")"
+
+map=$work/dice/relink/dice-static.map
+[ -s "$map" ] || fail "no link map at $map"
+grep -qF "$work/libc/libc.a(" "$map" || fail "the link map shows no object of $work/libc/libc.a"
+others=$(grep -o '[^ ]*/libc\.a(' "$map" | grep -vF "$work/libc/libc.a(" | sort -u || true)
+[ -z "$others" ] || fail "objects of another libc.a went in too: $others"
+
+"$dice" >"$work/built.out"
+"$work/dice/relink/dice-static" >"$work/relinked.out"
+cmp "$work/built.out" "$work/relinked.out" || fail "the relinked dice prints other bytes"
+echo "relinked with $work/libc/libc.a, as the notice says, and prints what dice prints"
