@@ -2,8 +2,11 @@
 # a tarball on Linux, a ZIP on Windows.
 set(CPACK_PACKAGE_NAME dice)
 set(CPACK_PACKAGE_VENDOR "The dice developers")
-set(CPACK_PACKAGE_CONTACT "The dice developers <dice@example.org>")
+# The packages name no home until the project has one: with no
+# HOMEPAGE_URL, they leave the fields out. Their maintainer is whoever makes
+# them, whom DicePackageIdentity.cmake names when CPack runs.
 set(CPACK_PACKAGE_HOMEPAGE_URL "${PROJECT_HOMEPAGE_URL}")
+set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/DicePackageIdentity.cmake")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION "\
 dice shows a sort and a binary search at work. It runs five trials: each
@@ -82,7 +85,6 @@ set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
 # only when that time lies in the past; dice is stripped and its manual page
 # gzipped already.
 set(CPACK_RPM_SPEC_MORE_DEFINE "\
-%define packager ${CPACK_PACKAGE_CONTACT}
 %define __os_install_post %{nil}
 %define _build_id_links none
 %define _buildhost reproducible
@@ -96,6 +98,8 @@ endif()
 
 # What the staging script needs of the build.
 set(CPACK_DICE_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
+include(DiceChangelog)
+dice_commit_time("${PROJECT_SOURCE_DIR}" CPACK_DICE_COMMIT_TIME)
 if(TARGET dice_static)
     set(CPACK_DICE_STATIC_PROGRAM "${PROJECT_BINARY_DIR}/dice-static")
 endif()

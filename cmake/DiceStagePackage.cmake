@@ -2,6 +2,12 @@
 # tree into what that kind of package holds on its system.
 include("${CPACK_DICE_SOURCE_DIR}/cmake/DiceChangelog.cmake")
 set(tree "${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
+# The changelogs' newest entry is signed at the time of the release, or of
+# the commit that the packages are made of.
+set(newest_time "$ENV{SOURCE_DATE_EPOCH}")
+if(newest_time STREQUAL "")
+    set(newest_time "${CPACK_DICE_COMMIT_TIME}")
+endif()
 
 if(NOT CPACK_GENERATOR STREQUAL "ZIP")
     file(GLOB_RECURSE programs "${tree}/*")
@@ -74,8 +80,6 @@ if(CPACK_GENERATOR STREQUAL "DEB")
     file(WRITE "${docs}/copyright" "\
 Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
 Upstream-Name: ${CPACK_PACKAGE_NAME}
-Upstream-Contact: ${CPACK_PACKAGE_CONTACT}
-Source: ${CPACK_PACKAGE_HOMEPAGE_URL}
 
 Files: *
 Copyright: ${holders}
@@ -84,7 +88,7 @@ License: MIT
 ")
 
     dice_package_changelog("${CPACK_DICE_SOURCE_DIR}/CHANGELOG.md" DEBIAN "${CPACK_PACKAGE_NAME}"
-                           "${CPACK_PACKAGE_CONTACT}" changelog)
+                           "${CPACK_PACKAGE_CONTACT}" "${newest_time}" changelog)
     if(NOT changelog MATCHES "^${CPACK_PACKAGE_NAME} \\(${CPACK_PACKAGE_VERSION}\\) ")
         message(FATAL_ERROR "CHANGELOG.md's newest release is not ${CPACK_PACKAGE_VERSION}")
     endif()
@@ -117,7 +121,7 @@ endif()
 if(CPACK_GENERATOR STREQUAL "RPM")
     # The RPM's %changelog, from the same notes as the Debian package's.
     dice_package_changelog("${CPACK_DICE_SOURCE_DIR}/CHANGELOG.md" RPM "${CPACK_PACKAGE_NAME}"
-                           "${CPACK_PACKAGE_CONTACT}" changelog)
+                           "${CPACK_PACKAGE_CONTACT}" "${newest_time}" changelog)
     set(CPACK_RPM_CHANGELOG_FILE "${CPACK_TOPLEVEL_DIRECTORY}/rpm-changelog")
     file(WRITE "${CPACK_RPM_CHANGELOG_FILE}" "${changelog}")
 endif()

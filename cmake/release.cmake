@@ -19,10 +19,22 @@ foreach(row IN LISTS dice_linux_targets)
 endforeach()
 set(dist "${top}/build/dist")
 
+# The packages name whoever makes them as their maintainer.
+if("$ENV{DEBFULLNAME}" STREQUAL "" OR "$ENV{DEBEMAIL}" STREQUAL "")
+    message(FATAL_ERROR "A release names whoever makes it as its packages' maintainer: set "
+                        "DEBFULLNAME to your name and DEBEMAIL to your e-mail address.")
+endif()
+
 file(STRINGS "${top}/CMakeLists.txt" project_line REGEX "^project\\(dice VERSION ")
 string(REGEX MATCH "VERSION ([0-9.]+)" _ "${project_line}")
 set(version "${CMAKE_MATCH_1}")
 dice_release_date("${top}/CHANGELOG.md" "${version}" release_date)
+# By the clock of the machine that makes it, as the release can be no older.
+execute_process(COMMAND date -u +%Y-%m-%d OUTPUT_VARIABLE today OUTPUT_STRIP_TRAILING_WHITESPACE
+                COMMAND_ERROR_IS_FATAL ANY)
+if(release_date STRGREATER today)
+    message(FATAL_ERROR "CHANGELOG.md dates ${version} on ${release_date}, after today, ${today}")
+endif()
 
 # The manual page names the version that it documents, and is dated no
 # earlier than the release's notes.
@@ -78,11 +90,15 @@ if(git AND NOT not_a_checkout)
     endif()
 endif()
 
-# Every time stamp in the packages is midnight UTC of the release date, which
-# a git checkout and its source archive both hold, so that both give one release.
+# Every time stamp in the packages, and in the source archive, which git
+# gives the commit's time, is the time of the release's commit, which a
+# checkout and its source archive both hold, so that both give one release.
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
-    dice_days_since_epoch("${release_date}" days)
-    math(EXPR epoch "${days} * 86400")
+    dice_commit_time("${top}" epoch)
+    if(epoch STREQUAL "")
+        message(FATAL_ERROR "Neither git nor cmake/commit-time.txt tells the time of this commit; "
+                            "make the release from a clone or from its source archive.")
+    endif()
     set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
 endif()
 # A ZIP keeps its times as local time.
@@ -91,6 +107,7 @@ message(STATUS "Releasing dice ${version}, with SOURCE_DATE_EPOCH=$ENV{SOURCE_DA
 
 file(REMOVE_RECURSE "${dist}")
 file(MAKE_DIRECTORY "${dist}")
+set(builds "")
 foreach(build IN ITEMS package windows-package ${cross_arches})
     # One preset makes every cross build, in a folder named after its architecture.
     if(build IN_LIST cross_arches)
@@ -101,6 +118,7 @@ foreach(build IN ITEMS package windows-package ${cross_arches})
         set(preset ${build})
         set(arch "")
     endif()
+    list(APPEND builds ${build})
     file(REMOVE_RECURSE "${top}/build/${build}")
     # CPack gives the members of a .deb the modes that the umask allows.
     execute_process(COMMAND sh -c "umask 022 && exec \"$@\"" sh
@@ -112,10 +130,25 @@ foreach(build IN ITEMS package windows-package ${cross_arches})
     file(COPY ${packages} DESTINATION "${dist}")
 endforeach()
 
+# What made the packages, before the source archive joins them, as a release
+# from that archive has none of its own.
+include("${top}/cmake/DiceBuildinfo.cmake")
+dice_buildinfo("${top}" "${version}" "${builds}" "${compilers}" "${dist}" "${dist}/dice-${version}.buildinfo")
+
 if(checkout)
-    execute_process(COMMAND "${git}" -C "${top}" archive --format=tar.gz --prefix=dice-${version}/
-                            -o "${dist}/dice-${version}.tar.gz" HEAD
+    # Folders and programs 0755, other files 0644, as in every package.
+    execute_process(COMMAND "${git}" -C "${top}" -c tar.umask=0022 archive --format=tar.gz
+                            --prefix=dice-${version}/ -o "${dist}/dice-${version}.tar.gz" HEAD
                     COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND tar -tvzf "${dist}/dice-${version}.tar.gz" OUTPUT_VARIABLE listing
+                    COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX MATCHALL "(^|\n)[-d][rwx-]+" modes "${listing}")
+    list(TRANSFORM modes STRIP)
+    list(REMOVE_DUPLICATES modes)
+    list(REMOVE_ITEM modes drwxr-xr-x -rwxr-xr-x -rw-r--r--)
+    if(modes)
+        message(FATAL_ERROR "The source archive holds modes other than 0755 and 0644: ${modes}")
+    endif()
 else()
     message(WARNING "Not a git checkout: the release has no source archive")
 endif()

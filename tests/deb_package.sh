@@ -24,7 +24,8 @@ expected='./usr/bin/dice
 
 "$dpkg_deb" -f "$deb" | no_defaults
 [ "$("$dpkg_deb" -f "$deb" Section)" = utils ] || fail "section is not utils"
-"$dpkg_deb" -f "$deb" Maintainer | grep -q '<.*@.*>' || fail "no maintainer contact"
+[ "$("$dpkg_deb" -f "$deb" Maintainer)" = "$maintainer" ] || fail "the maintainer is not the one who made it"
+! "$dpkg_deb" -f "$deb" Homepage | grep . || fail "a home page, where the project has none"
 version=$("$dpkg_deb" -f "$deb" Version)
 
 "$dpkg_deb" -x "$deb" "$work/root"
@@ -36,6 +37,10 @@ linked_as dynamic "$work/root/usr/bin/dice"
 glibc=$("$readelf" -VW "$work/root/usr/bin/dice" | sed -n 's/.*Name: GLIBC_\([0-9.]*\) .*/\1/p' | sort -V | tail -n 1)
 depends=$("$dpkg_deb" -f "$deb" Depends)
 [ "$depends" = "libc6 (>= $glibc)" ] || fail "depends on \"$depends\", not libc6 (>= $glibc)"
+mkdir "$work/control"
+"$dpkg_deb" -e "$deb" "$work/control"
+no_invented_address "$work/control"
+no_invented_address "$work/root"
 docs=$work/root/usr/share/doc/dice
 gzip -t "$work/root/usr/share/man/man1/dice.1.gz" || fail "the manual page is not gzipped"
 head -n 1 "$docs/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
@@ -43,6 +48,7 @@ head -n 1 "$docs/copyright" | grep -qx 'Format: https://www.debian.org/doc/packa
 grep -qx 'License: MIT' "$docs/copyright" || fail "the copyright file names no MIT licence"
 grep -q 'Permission is hereby granted' "$docs/copyright" || fail "the copyright file lacks the licence text"
 gzip -dc "$docs/changelog.gz" | no_defaults
+gzip -dc "$docs/changelog.gz" | grep -qF -- "-- $maintainer  " || fail "the changelog is not signed by the maintainer"
 gzip -dc "$docs/changelog.gz" | head -n 1 | grep -q "^dice ($version) " ||
     fail "the changelog does not start with version $version"
 

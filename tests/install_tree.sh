@@ -39,6 +39,7 @@ fi
 [ "$in_tarball" = "$packed" ] || fail "the tarball holds: $in_tarball"
 mkdir "$work/unpacked"
 tar -xzf "$package" -C "$work/unpacked"
+no_invented_address "$work/unpacked"
 linked_as "$linking" "$work"/unpacked/*/bin/dice
 if [ "$linking" = static ]; then
     static_notices "$(echo "$work"/unpacked/*/share/doc/dice)" "$cxx"

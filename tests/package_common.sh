@@ -6,8 +6,10 @@
 # - fail MESSAGE, which says why and fails the test;
 # - one_line LINES, which prints LINES as one line of words;
 # - make_package GENERATOR EXTENSION, which has CPack make that package of
-#   $build in $work, under the umask that grants the least, and sets $package
-#   to it;
+#   $build in $work, under the umask that grants the least, with
+#   $maintainer, a test's own, as the maintainer, and sets $package to it;
+# - no_invented_address FOLDER, which fails if a file below FOLDER names an
+#   address in the domain kept for examples, where nothing is;
 # - no_defaults, which fails if what it reads holds a text of CPack's own
 #   defaults;
 # - standard_modes, which reads lines of a mode and a path and fails unless
@@ -34,10 +36,18 @@ one_line() {
     printf '%s\n' "$1" | paste -sd ' '
 }
 
+# A name of the tests' own, in the domain kept for tests.
+# shellcheck disable=SC2034 # The tests that source this file read it.
+maintainer='Package Test <package-test@dice.test>'
+
 make_package() {
-    (umask 0077 && "$cpack" --config "$build/CPackConfig.cmake" -G "$1" -B "$work" >/dev/null)
+    (umask 0077 && DEBFULLNAME='Package Test' DEBEMAIL=package-test@dice.test "$cpack" --config "$build/CPackConfig.cmake" -G "$1" -B "$work" >/dev/null)
     package=$(find "$work" -maxdepth 1 -name "*.$2")
     [ -f "$package" ] || fail "cpack made no single .$2: $package"
+}
+
+no_invented_address() {
+    ! grep -rlE 'example[.](org|com|net)' "$1" || fail "files that name an address where nothing is"
 }
 
 no_defaults() {

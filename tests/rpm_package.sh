@@ -20,6 +20,8 @@ arch=$("$rpm" -qp --queryformat '%{ARCH}' "$package")
 [ "$(basename "$package")" = "dice-$version-1.$arch.rpm" ] || fail "not named as RPM names it: $package"
 
 fields=$("$rpm" -qp --queryformat 'License=%{LICENSE}\nURL=%{URL}\nPackager=%{PACKAGER}\n' "$package")
+"$rpm" -qpi "$package" >"$work/info"
+no_invented_address "$work/info"
 printf '%s\n' "$fields"
 licences=/usr/share/doc/dice/LICENSE
 if [ "$linking" = static ]; then
@@ -29,8 +31,9 @@ if [ "$linking" = static ]; then
 else
     printf '%s\n' "$fields" | grep -qx 'License=MIT' || fail "the licence is not MIT"
 fi
-printf '%s\n' "$fields" | grep -qx 'URL=https://.*' || fail "no URL"
-printf '%s\n' "$fields" | grep -qx 'Packager=.*<.*@.*>' || fail "no packager contact"
+# The project has no home yet, and the packager is whoever makes the package.
+printf '%s\n' "$fields" | grep -qx 'URL=(none)' || fail "a URL"
+printf '%s\n' "$fields" | grep -qxF "Packager=$maintainer" || fail "the packager is not the one who made it"
 "$rpm" -qp --queryformat '%{DESCRIPTION}' "$package" | grep -q 'bsearch' || fail "no description of dice"
 # What CPack writes where a project says nothing: a group, an install prefix
 # to move, a changelog of its own.
@@ -54,6 +57,8 @@ mkdir "$work/root"
 "$rpm2cpio" "$package" >"$work/payload.cpio"
 (cd "$work/root" && cpio -idm --quiet <"$work/payload.cpio")
 gzip -t "$work/root/usr/share/man/man1/dice.1.gz" || fail "the manual page is not gzipped"
+no_invented_address "$work/root"
+"$rpm" -qp --changelog "$package" | grep -qF "$maintainer" || fail "the changelog is not signed by the packager"
 linked_as "$linking" "$work/root/usr/bin/dice"
 if [ "$linking" = static ]; then
     ! "$rpm" -qpR "$package" | grep -v '^rpmlib(' || fail "a static dice that requires the above"

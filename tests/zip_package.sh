@@ -21,6 +21,7 @@ names=$(unzip -Z1 "$zip")
 [ "$names" = "$(printf '%s\n' "$names" | LC_ALL=C sort)" ] || fail "the ZIP is not in name order: $names"
 mkdir "$work/root"
 unzip -q "$zip" -d "$work/root"
+no_invented_address "$work/root"
 files=$(cd "$work/root" && find . ! -type d | sort)
 # Documents for Windows: plain text, with no .md among them.
 expected="./$top/LICENSE.txt
