@@ -1,7 +1,7 @@
 # shellcheck shell=sh
 # shellcheck disable=SC2154 # $build, $dice, $cpack and $readelf are the sourcing test's.
-# Sourced by the tests of the install tree and the packages, after they have
-# set $build and $dice (and $cpack, for make_package). Gives them:
+# Sourced by the shell tests; those of the install tree and the packages set
+# $build and $dice (and $cpack, for make_package) first. Gives them:
 # - $work, a folder of their own, removed on exit;
 # - fail MESSAGE, which says why and fails the test;
 # - one_line LINES, which prints LINES as one line of words;

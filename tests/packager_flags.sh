@@ -9,17 +9,8 @@
 # Usage: packager_flags.sh CMAKE NINJA DPKG_BUILDFLAGS SOURCE_DIR
 set -eu
 cmake=$1 ninja=$2 buildflags=$3 source=$4
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-    printf '%s\n' "$*"
-    exit 1
-}
-
-one_line() {
-    printf '%s\n' "$1" | paste -sd ' '
-}
+# shellcheck source=tests/package_common.sh
+. "$(dirname "$0")/package_common.sh"
 
 # The compile line of main.cpp and the link line of dice, one flag a line.
 lines_of_dice() {

@@ -7,13 +7,8 @@
 # Usage: relink.sh CMAKE CXX SOURCE_DIR DICE
 set -eu
 cmake=$1 cxx=$2 source=$3 dice=$4
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-    printf '%s\n' "$*"
-    exit 1
-}
+# shellcheck source=tests/package_common.sh
+. "$(dirname "$0")/package_common.sh"
 
 commands=$(sed -n '/^RELINKING/,$ s/^    //p' "$source/notices/THIRD-PARTY.in")
 [ -n "$commands" ] || fail "the notice gives no relinking commands"
