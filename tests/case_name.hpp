@@ -9,7 +9,9 @@
 
 // The first part of a row, written {"Name"}. A hidden friend, so that
 // argument-dependent lookup finds it for a row type in any namespace, and not
-// a template, so that it wins over GoogleTest's own PrintTo.
+// a template, so that it wins over GoogleTest's own PrintTo. The rows are
+// aggregates, which a constructor kept for Row alone would forbid.
+// NOLINTNEXTLINE(bugprone-crtp-constructor-accessibility)
 template <class Row> struct NamedCase {
     std::string name;
 

@@ -6,7 +6,6 @@
 #include "process.hpp"
 
 #include <gtest/gtest.h>
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>

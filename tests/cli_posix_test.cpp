@@ -6,7 +6,6 @@
 #include "process.hpp"
 
 #include <gtest/gtest.h>
-#include <ostream>
 #include <signal.h> // NOLINT(modernize-deprecated-headers): POSIX's SIGPIPE
 #include <string>
 

@@ -3,8 +3,6 @@
 
 #include <climits>
 #include <gtest/gtest.h>
-#include <ostream>
-#include <string>
 
 extern int compint(const void *left, const void *right);
 

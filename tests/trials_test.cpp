@@ -9,7 +9,6 @@
 #include <climits>
 #include <cstdio>
 #include <gtest/gtest.h>
-#include <ostream>
 #include <stdexcept>
 #include <stdio.h> // NOLINT(modernize-deprecated-headers): POSIX's fileno
 #include <string>
