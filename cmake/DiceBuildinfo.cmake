@@ -3,27 +3,7 @@
 # It holds no time of building, no path and no host name, so that two
 # releases made in one environment give the same file.
 
-# The package that holds FILE and its version, as "NAME (= VERSION)", or ""
-# where dpkg knows no package of it. On a merged /usr, dpkg may know a
-# program of /usr/bin by its older path in /bin.
-function(dice_owner_of file out)
-    set(${out} "" PARENT_SCOPE)
-    if(NOT IS_ABSOLUTE "${file}" OR NOT EXISTS "${file}")
-        return()
-    endif()
-    file(REAL_PATH "${file}" path)
-    string(REGEX REPLACE "^/usr/" "/" unmerged "${path}")
-    foreach(candidate IN ITEMS "${path}" "${unmerged}")
-        execute_process(COMMAND dpkg-query -S "${candidate}" OUTPUT_VARIABLE owner
-                        RESULT_VARIABLE failed ERROR_QUIET)
-        if(NOT failed AND owner MATCHES "^([^ ,:]+)(:[^ ,]+)?: ")
-            execute_process(COMMAND dpkg-query -W "-f=\${Package} (= \${Version})" "${CMAKE_MATCH_1}${CMAKE_MATCH_2}"
-                            OUTPUT_VARIABLE package COMMAND_ERROR_IS_FATAL ANY)
-            set(${out} "${package}" PARENT_SCOPE)
-            return()
-        endif()
-    endforeach()
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/DiceThirdParty.cmake")
 
 # The files that shaped the bytes of a build with the C++ compiler CXX: the
 # compiler, its own compiler proper, its linker and its libraries.
@@ -76,8 +56,10 @@ function(dice_buildinfo top version builds compilers dist file)
     endif()
     set(packages "")
     foreach(shaping IN LISTS files)
-        dice_owner_of("${shaping}" package)
+        dice_owning_package("${shaping}" package)
         if(package)
+            execute_process(COMMAND dpkg-query -W "-f=\${Package} (= \${Version})" "${package}"
+                            OUTPUT_VARIABLE package COMMAND_ERROR_IS_FATAL ANY)
             list(APPEND packages "${package}")
         endif()
     endforeach()

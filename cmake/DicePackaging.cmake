@@ -60,8 +60,7 @@ if(TARGET dice_static)
         message(WARNING "dpkg knows no package that holds this toolchain's libc.a or libgcc.a, so "
                         "the tarball and the RPM, which carry them, cannot say what they carry.")
     endif()
-    set(CPACK_DICE_NOTICES THIRD-PARTY LGPL-2.1 GPL-3 glibc-copyright gcc-copyright)
-    list(APPEND license_files ${CPACK_DICE_NOTICES})
+    list(APPEND license_files THIRD-PARTY LGPL-2.1 GPL-3 glibc-copyright gcc-copyright)
     # glibc is LGPL but for parts under other terms, of which the BSD
     # licence of random.c is linked in, for rand.
     set(CPACK_RPM_PACKAGE_LICENSE

@@ -3,6 +3,26 @@
 # it was built from, as dpkg records them, so that the notices name what the
 # build really used.
 
+# The package that holds FILE, as dpkg names it (NAME or NAME:ARCH), or ""
+# where dpkg knows none. On a merged /usr, dpkg may know a program of
+# /usr/bin by its older path in /bin.
+function(dice_owning_package file out)
+    set(${out} "" PARENT_SCOPE)
+    if(NOT IS_ABSOLUTE "${file}" OR NOT EXISTS "${file}")
+        return()
+    endif()
+    file(REAL_PATH "${file}" path)
+    string(REGEX REPLACE "^/usr/" "/" unmerged "${path}")
+    foreach(candidate IN ITEMS "${path}" "${unmerged}")
+        execute_process(COMMAND dpkg-query -S "${candidate}" OUTPUT_VARIABLE owner
+                        RESULT_VARIABLE failed ERROR_QUIET)
+        if(NOT failed AND owner MATCHES "^([^ ,]+): ")
+            set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+            return()
+        endif()
+    endforeach()
+endfunction()
+
 # Sets OUT_package (PACKAGE:ARCH), OUT_version, OUT_copyright (its Debian
 # copyright file), OUT_origin and OUT_source (the name and the version of the
 # source package whose name matches SOURCE_PATTERN) and OUT_upstream (that version without the Debian
@@ -15,15 +35,10 @@ function(dice_library_origin flag source_pattern out)
     endforeach()
     execute_process(COMMAND "${CMAKE_CXX_COMPILER}" ${flag} OUTPUT_VARIABLE path
                     OUTPUT_STRIP_TRAILING_WHITESPACE)
-    if(NOT IS_ABSOLUTE "${path}" OR NOT EXISTS "${path}")
+    dice_owning_package("${path}" package)
+    if(package STREQUAL "")
         return()
     endif()
-    file(REAL_PATH "${path}" path)
-    execute_process(COMMAND dpkg-query -S "${path}" OUTPUT_VARIABLE owner RESULT_VARIABLE failed ERROR_QUIET)
-    if(failed OR NOT owner MATCHES "^([^ ,]+): ")
-        return()
-    endif()
-    set(package "${CMAKE_MATCH_1}")
     execute_process(COMMAND dpkg-query -W "-f=\${Version}\n\${Source}\n\${Built-Using}" "${package}"
                     OUTPUT_VARIABLE fields COMMAND_ERROR_IS_FATAL ANY)
     string(REPLACE "\n" ";" fields "${fields}")

@@ -19,6 +19,8 @@
 #   (needs $readelf);
 # - prints_as_built PROGRAM [EMULATOR...], which fails unless PROGRAM prints
 #   what the built $dice prints, both run through the emulator, if any;
+# - owner_of CXX FLAG, which prints the package, as dpkg names it, that
+#   holds the file that the compiler CXX names when given FLAG;
 # - notice_names NOTICE CXX FLAG, which fails unless NOTICE names the
 #   package, with its version, that holds the file that the compiler CXX
 #   names when given FLAG (such as -print-file-name=libc.a), as dpkg says;
@@ -37,11 +39,12 @@ one_line() {
 }
 
 # A name of the tests' own, in the domain kept for tests.
+maintainer_name='Package Test' maintainer_email=package-test@dice.test
 # shellcheck disable=SC2034 # The tests that source this file read it.
-maintainer='Package Test <package-test@dice.test>'
+maintainer="$maintainer_name <$maintainer_email>"
 
 make_package() {
-    (umask 0077 && DEBFULLNAME='Package Test' DEBEMAIL=package-test@dice.test "$cpack" --config "$build/CPackConfig.cmake" -G "$1" -B "$work" >/dev/null)
+    (umask 0077 && DEBFULLNAME=$maintainer_name DEBEMAIL=$maintainer_email "$cpack" --config "$build/CPackConfig.cmake" -G "$1" -B "$work" >/dev/null)
     package=$(find "$work" -maxdepth 1 -name "*.$2")
     [ -f "$package" ] || fail "cpack made no single .$2: $package"
 }
@@ -72,12 +75,15 @@ linked_as() {
     esac
 }
 
+owner_of() {
+    dpkg-query -S "$(realpath "$("$1" "$2")")" | sed -n '1s/: .*//p'
+}
+
 notice_names() {
-    library=$(realpath "$("$2" "$3")")
-    owner=$(dpkg-query -S "$library" | sed -n '1s/: .*//p')
+    owner=$(owner_of "$2" "$3")
     owner_version=$(dpkg-query -W -f='${Version}' "$owner")
     tr -s '\r\n' '  ' <"$1" | grep -qF "$owner $owner_version" ||
-        fail "$1 does not name $owner $owner_version, which holds $library"
+        fail "$1 does not name $owner $owner_version, which holds what $2 $3 names"
 }
 
 static_notices() {
@@ -91,7 +97,8 @@ static_notices() {
     notice_names "$1/THIRD-PARTY" "$2" -print-file-name=libc.a
     # The glibc that libc.a's package holds was built from the source that
     # its Source or, for a cross build, its Built-Using field names.
-    glibc_source=$(dpkg-query -W -f='${Source} (${Version}), ${Built-Using}' "$owner" |
+    libc_package=$(owner_of "$2" -print-file-name=libc.a)
+    glibc_source=$(dpkg-query -W -f='${Source} (${Version}), ${Built-Using}' "$libc_package" |
         tr ',' '\n' | sed -n 's/^ *glibc (=* *\([^)]*\)).*/\1/p' | head -n 1)
     grep -qF "glibc_$glibc_source.dsc" "$1/THIRD-PARTY" || fail "THIRD-PARTY names no glibc_$glibc_source.dsc"
 }
