@@ -41,13 +41,14 @@ else()
 endif()
 
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
+# The RPM, like the Debian package, holds dice linked against the system's
+# C library: the start files linked into every program carry exceptions that
+# leave it under its own licence.
 set(CPACK_RPM_PACKAGE_LICENSE MIT)
-set(license_files LICENSE)
 if(TARGET dice_static)
-    # The tarball and the RPM carry dice linked statically with the C
-    # library and libgcc, and with them their terms, which the staging
-    # script puts beside the licence: the notice, the licences' texts and
-    # the copyright files of the packages that the libraries came from.
+    # The tarball carries dice linked statically with the C library and
+    # libgcc; the staging script puts beside the licence the notice of what
+    # it holds and the texts that glibc's terms ask to travel with it.
     include(DiceThirdParty)
     dice_library_origin(-print-file-name=libc.a glibc glibc)
     dice_library_origin(-print-libgcc-file-name "gcc-[0-9]+" gcc)
@@ -58,22 +59,20 @@ if(TARGET dice_static)
         endforeach()
     else()
         message(WARNING "dpkg knows no package that holds this toolchain's libc.a or libgcc.a, so "
-                        "the tarball and the RPM, which carry them, cannot say what they carry.")
+                        "the tarball, which carries them, cannot say what it carries.")
     endif()
-    list(APPEND license_files THIRD-PARTY LGPL-2.1 GPL-3 glibc-copyright gcc-copyright)
-    # glibc is LGPL but for parts under other terms, of which the BSD
-    # licence of random.c is linked in, for rand.
-    set(CPACK_RPM_PACKAGE_LICENSE
-        "MIT AND LGPL-2.1-or-later AND BSD-3-Clause AND GPL-3.0-or-later WITH GCC-exception-3.1")
+    # Beside LICENSE: what the program holds, the LGPL that glibc is under,
+    # and glibc's copyright file, with the BSD notices of its parts under
+    # those terms. libgcc's exception asks for no text.
+    set(CPACK_DICE_STATIC_NOTICES THIRD-PARTY LGPL-2.1 glibc-copyright)
 endif()
 set(CPACK_RPM_PACKAGE_GROUP "Applications/Text")
 # Installed where the system's programs are, like any other package's.
 set(CPACK_PACKAGE_RELOCATABLE OFF)
 set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
-# The licences stay where the documents are, marked as licences, so that an
-# install without documents keeps them.
-list(TRANSFORM license_files PREPEND "%license /usr/${CMAKE_INSTALL_DOCDIR}/"
-     OUTPUT_VARIABLE CPACK_RPM_USER_FILELIST)
+# The licence stays where the documents are, marked as a licence, so that an
+# install without documents keeps it.
+set(CPACK_RPM_USER_FILELIST "%license /usr/${CMAKE_INSTALL_DOCDIR}/LICENSE")
 # The folders that the system owns are not the package's.
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
     /usr/share/man /usr/share/man/man1)
@@ -89,11 +88,6 @@ set(CPACK_RPM_SPEC_MORE_DEFINE "\
 %define _buildhost reproducible
 %define use_source_date_epoch_as_buildtime 1
 %define clamp_mtime_to_source_date_epoch 1")
-if(TARGET dice_static)
-    # rpm has any program with a GNU hash table require rtld(GNU_HASH), which
-    # only the C library's package provides; a static dice needs none.
-    string(APPEND CPACK_RPM_SPEC_MORE_DEFINE "\n%global __requires_exclude ^rtld[(]GNU_HASH[)]$")
-endif()
 
 # What the staging script needs of the build.
 set(CPACK_DICE_SOURCE_DIR "${PROJECT_SOURCE_DIR}")

@@ -9,17 +9,22 @@ if(newest_time STREQUAL "")
     set(newest_time "${CPACK_DICE_COMMIT_TIME}")
 endif()
 
+set(static_tarball FALSE)
+if(CPACK_DICE_STATIC_PROGRAM AND CPACK_GENERATOR STREQUAL "TGZ")
+    set(static_tarball TRUE)
+endif()
+
 if(NOT CPACK_GENERATOR STREQUAL "ZIP")
     file(GLOB_RECURSE programs "${tree}/*")
     list(FILTER programs INCLUDE REGEX "/bin/[^/]+$")
     # The compiler's name and version, which strip leaves in, are of no use to
-    # a user. The tarball and the RPM are for any Linux of the architecture,
-    # so they carry the static dice, stripped here; the Debian package keeps
-    # the dynamic one, as Debian's policy asks.
+    # a user. The x86-64 tarball is for any Linux, so it carries the static
+    # dice, stripped here; the packages keep the dynamic one, as the
+    # distributions ask.
     foreach(program IN LISTS programs)
         set(from "${program}")
         set(strip "")
-        if(CPACK_DICE_STATIC_PROGRAM AND CPACK_GENERATOR MATCHES "^(RPM|TGZ)$")
+        if(static_tarball)
             set(from "${CPACK_DICE_STATIC_PROGRAM}")
             set(strip --strip-all)
         endif()
@@ -28,7 +33,7 @@ if(NOT CPACK_GENERATOR STREQUAL "ZIP")
     endforeach()
 endif()
 
-if(CPACK_DICE_STATIC_PROGRAM AND CPACK_GENERATOR MATCHES "^(RPM|TGZ)$")
+if(static_tarball)
     # The static dice carries the C library and libgcc, whose terms travel
     # with it, beside dice's own licence.
     if(NOT CPACK_DICE_GLIBC_source OR NOT CPACK_DICE_GCC_source)
@@ -44,11 +49,10 @@ if(CPACK_DICE_STATIC_PROGRAM AND CPACK_GENERATOR MATCHES "^(RPM|TGZ)$")
         set(glibc_${field} "${CPACK_DICE_GLIBC_${field}}")
         set(gcc_${field} "${CPACK_DICE_GCC_${field}}")
     endforeach()
+    # CPACK_DICE_STATIC_NOTICES lists these for the tests, which hold the tarball to it.
     configure_file("${CPACK_DICE_SOURCE_DIR}/notices/THIRD-PARTY.in" "${docs}/THIRD-PARTY" @ONLY)
     configure_file(/usr/share/common-licenses/LGPL-2.1 "${docs}/LGPL-2.1" COPYONLY)
-    configure_file(/usr/share/common-licenses/GPL-3 "${docs}/GPL-3" COPYONLY)
     configure_file("${CPACK_DICE_GLIBC_copyright}" "${docs}/glibc-copyright" COPYONLY)
-    configure_file("${CPACK_DICE_GCC_copyright}" "${docs}/gcc-copyright" COPYONLY)
 endif()
 
 if(CPACK_GENERATOR MATCHES "^(DEB|RPM)$")

@@ -74,10 +74,11 @@ function(dice_library_origin flag source_pattern out)
 endfunction()
 
 # Writes FILE, as text with CR LF line ends, with the notice of what a MinGW
-# build links in of its toolchain (the mingw-w64 runtime's start-up code,
-# libgcc and GCC's start and end files), those packages' copyright files and
-# the GPL that GCC's refers to. Returns FALSE in OUT, and writes nothing,
-# where dpkg knows no package of them.
+# build links in of its toolchain (the mingw-w64 runtime's start-up code and
+# import stubs, libgcc and GCC's start and end files) and the mingw-w64
+# runtime's copyright file, which the Zope licence of its stubs asks for.
+# Returns FALSE in OUT, and writes nothing, where dpkg knows no package of
+# them.
 function(dice_windows_notice file out)
     dice_library_origin(-print-file-name=crt2.o mingw-w64 mingw)
     dice_library_origin(-print-libgcc-file-name "gcc-[0-9]+" gcc)
@@ -86,13 +87,9 @@ function(dice_windows_notice file out)
         return()
     endif()
     file(READ "${mingw_copyright}" mingw_copyright_text)
-    file(READ "${gcc_copyright}" gcc_copyright_text)
-    file(READ /usr/share/common-licenses/GPL-3 gpl3_text)
     # configure_file gives the template's lines CR LF, and leaves what it puts in as it is.
-    foreach(text mingw_copyright_text gcc_copyright_text gpl3_text)
-        string(REGEX REPLACE "\n$" "" ${text} "${${text}}")
-        string(REPLACE "\n" "\r\n" ${text} "${${text}}")
-    endforeach()
+    string(REGEX REPLACE "\n$" "" mingw_copyright_text "${mingw_copyright_text}")
+    string(REPLACE "\n" "\r\n" mingw_copyright_text "${mingw_copyright_text}")
     configure_file("${PROJECT_SOURCE_DIR}/notices/THIRD-PARTY.txt.in" "${file}" @ONLY NEWLINE_STYLE CRLF)
     set(${out} TRUE PARENT_SCOPE)
     # For the release's buildinfo, through the CPack configuration.

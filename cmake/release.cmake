@@ -1,6 +1,7 @@
 # Makes a release in build/dist: the Debian package, the RPM and the tarball
 # for Linux on each architecture of DiceLinuxTargets.cmake, the ZIP for
-# Windows, the source archive, and SHA256SUMS over them.
+# Windows, the source archive, the source of the C library in the static
+# x86-64 dice, and SHA256SUMS over them.
 # Every file has the same bytes however often, wherever and whenever it is
 # made from one commit. Run from the top of a clone: cmake -P cmake/release.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -107,6 +108,24 @@ message(STATUS "Releasing dice ${version}, with SOURCE_DATE_EPOCH=$ENV{SOURCE_DA
 
 file(REMOVE_RECURSE "${dist}")
 file(MAKE_DIRECTORY "${dist}")
+
+# The static dice goes nowhere without the source of the C library inside
+# it: Debian's package of the source that its libc.a was built from, as apt
+# finds it in the archive and checks it against the archive's signed index.
+include("${top}/cmake/DiceThirdParty.cmake")
+set(CMAKE_CXX_COMPILER c++)
+dice_library_origin(-print-file-name=libc.a glibc glibc)
+if(glibc_source STREQUAL "")
+    message(FATAL_ERROR "dpkg knows no glibc source of the package that holds c++'s libc.a")
+endif()
+execute_process(COMMAND apt-get download -q "glibc-source=${glibc_source}" WORKING_DIRECTORY "${dist}"
+                RESULT_VARIABLE failed OUTPUT_VARIABLE apt_log ERROR_VARIABLE apt_log)
+if(failed)
+    message(FATAL_ERROR "${apt_log}apt could not download glibc-source ${glibc_source}, the source of "
+                        "the C library in the static dice, which a release carries beside it. Run "
+                        "apt-get update; if the archive no longer has ${glibc_source}, bring libc6-dev "
+                        "up to the version that it has: apt-get install --only-upgrade libc6-dev")
+endif()
 set(builds "")
 foreach(build IN ITEMS package windows-package ${cross_arches})
     # One preset makes every cross build, in a folder named after its architecture.
@@ -129,6 +148,21 @@ foreach(build IN ITEMS package windows-package ${cross_arches})
                        "${top}/build/${build}/*.tar.gz" "${top}/build/${build}/*.zip")
     file(COPY ${packages} DESTINATION "${dist}")
 endforeach()
+
+# The static dice is the one of the x86-64 tarball, and its notice names the
+# source beside it.
+file(GLOB glibc_sources RELATIVE "${dist}" "${dist}/glibc-source_*")
+include("${top}/build/package/CPackConfig.cmake")
+if(NOT glibc_sources STREQUAL "glibc-source_${CPACK_DICE_GLIBC_source}_all.deb")
+    message(FATAL_ERROR "The static dice holds glibc ${CPACK_DICE_GLIBC_source}, and the release "
+                        "has the source of: ${glibc_sources}")
+endif()
+execute_process(COMMAND dpkg-deb --field "${dist}/${glibc_sources}" Version OUTPUT_VARIABLE packed
+                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+if(NOT packed STREQUAL CPACK_DICE_GLIBC_source)
+    message(FATAL_ERROR "${glibc_sources} holds the source of glibc ${packed}, not of "
+                        "${CPACK_DICE_GLIBC_source}, which the static dice holds")
+endif()
 
 # What made the packages, before the source archive joins them, as a release
 # from that archive has none of its own.

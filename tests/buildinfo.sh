@@ -2,7 +2,7 @@
 # Fails unless the release's buildinfo parses as deb822, names this
 # machine's release and architecture, names with its installed version each
 # package that a release needs, gives a paragraph of the sources built into
-# each static program, and holds no path or host name, which would differ
+# the static dice and dice.exe, and none for the other programs, and holds no path or host name, which would differ
 # from one builder to the next.
 # Usage: buildinfo.sh BUILDINFO ARCH...
 # where ARCH is each Debian architecture, and win64, that the release builds for.
@@ -36,9 +36,19 @@ for package in $needed; do
     printf '%s\n' "$named" | grep -qxF "$package (= $version)" || fail "does not name $package (= $version)"
 done
 
+# The native build alone makes a static dice; the cross builds' programs
+# are linked against the system's C library, and hold none of it.
+native=$(dpkg --print-architecture)
 for arch in "$@"; do
     built_using=$(grep-dctrl -n -s Built-Using -F Architecture -X "$arch" "$buildinfo" || true)
-    case $arch in win64) source=mingw-w64 ;; *) source=glibc ;; esac
+    case $arch in
+    win64) source=mingw-w64 ;;
+    "$native") source=glibc ;;
+    *)
+        [ -z "$built_using" ] || fail "$arch's dynamic program is said to be built from $built_using"
+        continue
+        ;;
+    esac
     printf '%s\n' "$built_using" | grep -q "$source (= " || fail "no $source in what $arch's program is built from"
 done
 

@@ -79,10 +79,12 @@ add_test(NAME lean_binary COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/lean_binary.sh
 if(CMAKE_CROSSCOMPILING)
     set(emulator ${CMAKE_CROSSCOMPILING_EMULATOR})
 endif()
-# The tarball and the RPM carry the static dice, where there is one.
+# The tarball carries the static dice, where there is one, and its notices.
 set(packed_linking dynamic)
+set(packed_notices "")
 if(TARGET dice_static)
     set(packed_linking static)
+    list(JOIN CPACK_DICE_STATIC_NOTICES " " packed_notices)
     add_test(NAME static_binary COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/static_binary.sh" "${CMAKE_READELF}"
                                         "${CMAKE_NM}" $<TARGET_OBJECTS:dice_static> $<TARGET_FILE:dice_static>
                                         ${dice_static_pie} $<TARGET_FILE:dice> ${emulator})
@@ -96,7 +98,8 @@ if(TARGET dice_static)
 endif()
 add_test(NAME install_tree COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/install_tree.sh" "${CMAKE_COMMAND}"
                                    "${CMAKE_CPACK_COMMAND}" "${CMAKE_READELF}" ${packed_linking}
-                                   "${CMAKE_CXX_COMPILER}" "${PROJECT_BINARY_DIR}" $<TARGET_FILE:dice> ${emulator})
+                                   "${packed_notices}" "${CMAKE_CXX_COMPILER}" "${PROJECT_BINARY_DIR}"
+                                   $<TARGET_FILE:dice> ${emulator})
 find_program(DPKG_DEB dpkg-deb REQUIRED)
 find_program(LINTIAN lintian REQUIRED)
 add_test(NAME deb_package COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/deb_package.sh" "${CMAKE_CPACK_COMMAND}"
@@ -109,6 +112,5 @@ find_program(RPM2CPIO rpm2cpio REQUIRED)
 find_program(RPMLINT rpmlint REQUIRED)
 add_test(NAME rpm_package COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/rpm_package.sh" "${CMAKE_CPACK_COMMAND}"
                                   "${RPM}" "${RPM2CPIO}" "${RPMLINT}" "${CMAKE_CURRENT_SOURCE_DIR}/rpmlint.toml"
-                                  "${CMAKE_READELF}" ${packed_linking} "${CMAKE_CXX_COMPILER}"
-                                  "${PROJECT_BINARY_DIR}"
+                                  "${CMAKE_READELF}" "${PROJECT_BINARY_DIR}"
                                   $<TARGET_FILE:dice> ${emulator})

@@ -5,12 +5,13 @@
 # the built one prints; and unless the tarball of the same tree holds the same
 # files, with the same modes, in name order, and its dice is linked as LINKING
 # (static or dynamic) says and prints what the built one prints; and, when
-# static, holds the notices of the libraries in it, which name the packages
-# that the compiler CXX took them from.
-# Usage: install_tree.sh CMAKE CPACK READELF LINKING CXX BUILD_DIR DICE [EMULATOR...]
+# static, holds beside the licence the NOTICES (names, split at spaces) of
+# the libraries in it, which name the packages that the compiler CXX took
+# them from.
+# Usage: install_tree.sh CMAKE CPACK READELF LINKING NOTICES CXX BUILD_DIR DICE [EMULATOR...]
 set -eu
-cmake=$1 cpack=$2 readelf=$3 linking=$4 cxx=$5 build=$6 dice=$7
-shift 7
+cmake=$1 cpack=$2 readelf=$3 linking=$4 notices=$5 cxx=$6 build=$7 dice=$8
+shift 8
 # shellcheck source=tests/package_common.sh
 . "$(dirname "$0")/package_common.sh"
 
@@ -33,8 +34,10 @@ names=$(printf '%s\n' "$listing" | cut -d ' ' -f 2)
 in_tarball=$(printf '%s\n' "$names" | grep -v '/$' | sed 's|^[^/]*/|./|')
 packed=$expected
 if [ "$linking" = static ]; then
-    packed=$(printf '%s\n' "$expected" ./share/doc/dice/THIRD-PARTY ./share/doc/dice/LGPL-2.1 \
-        ./share/doc/dice/GPL-3 ./share/doc/dice/glibc-copyright ./share/doc/dice/gcc-copyright | LC_ALL=C sort)
+    packed=$({
+        printf '%s\n' "$expected"
+        for notice in $notices; do echo "./share/doc/dice/$notice"; done
+    } | LC_ALL=C sort)
 fi
 [ "$in_tarball" = "$packed" ] || fail "the tarball holds: $in_tarball"
 mkdir "$work/unpacked"
@@ -42,7 +45,7 @@ tar -xzf "$package" -C "$work/unpacked"
 no_invented_address "$work/unpacked"
 linked_as "$linking" "$work"/unpacked/*/bin/dice
 if [ "$linking" = static ]; then
-    static_notices "$(echo "$work"/unpacked/*/share/doc/dice)" "$cxx"
+    static_notices "$(echo "$work"/unpacked/*/share/doc/dice)" "$cxx" "$notices"
 fi
 prints_as_built "$work"/unpacked/*/bin/dice "$@"
 echo "installed and in the tarball: $(one_line "$files")"

@@ -14,9 +14,9 @@
 #   defaults;
 # - standard_modes, which reads lines of a mode and a path and fails unless
 #   folders and programs are 0755 and every other file 0644;
-# - linked_as static|dynamic PROGRAM, which fails unless PROGRAM names a
-#   program interpreter and needs the C library exactly when it is dynamic
-#   (needs $readelf);
+# - linked_as static|dynamic PROGRAM, which fails unless PROGRAM is
+#   position-independent, and names a program interpreter and needs the C
+#   library exactly when it is dynamic (needs $readelf);
 # - prints_as_built PROGRAM [EMULATOR...], which fails unless PROGRAM prints
 #   what the built $dice prints, both run through the emulator, if any;
 # - owner_of CXX FLAG, which prints the package, as dpkg names it, that
@@ -24,8 +24,9 @@
 # - notice_names NOTICE CXX FLAG, which fails unless NOTICE names the
 #   package, with its version, that holds the file that the compiler CXX
 #   names when given FLAG (such as -print-file-name=libc.a), as dpkg says;
-# - static_notices DOCS CXX, which fails unless the documents folder DOCS
-#   holds the notices of what a static dice built by CXX holds.
+# - static_notices DOCS CXX NOTICES, which fails unless the documents folder
+#   DOCS holds the licence and the NOTICES (names, split at spaces) of what
+#   a static dice built by CXX holds.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -68,10 +69,11 @@ standard_modes() {
 linked_as() {
     interpreter=$("$readelf" -lW "$2" | grep -c 'program interpreter' || true)
     needed=$("$readelf" -dW "$2" | grep -c '(NEEDED)' || true)
-    case $1,$interpreter,$needed in
-    static,0,0) ;;
-    dynamic,1,[1-9]*) ;;
-    *) fail "$2 is not linked $1: $interpreter interpreter, $needed needed libraries" ;;
+    position_independent=$("$readelf" -hW "$2" | grep -c 'Type: *DYN ' || true)
+    case $1,$interpreter,$needed,$position_independent in
+    static,0,0,1) ;;
+    dynamic,1,[1-9]*,1) ;;
+    *) fail "$2 is not a $1 PIE: $interpreter interpreter, $needed needed libraries, $position_independent DYN type" ;;
     esac
 }
 
@@ -87,20 +89,19 @@ notice_names() {
 }
 
 static_notices() {
-    for notice in LICENSE THIRD-PARTY LGPL-2.1 GPL-3 glibc-copyright gcc-copyright; do
+    for notice in LICENSE $3; do
         [ -s "$1/$notice" ] || fail "no $notice beside the static dice"
     done
     cmp "$1/LGPL-2.1" /usr/share/common-licenses/LGPL-2.1 || fail "LGPL-2.1 is not the LGPL's text"
-    cmp "$1/GPL-3" /usr/share/common-licenses/GPL-3 || fail "GPL-3 is not the GPL's text"
-    grep -q 'GCC RUNTIME LIBRARY EXCEPTION' "$1/gcc-copyright" || fail "gcc-copyright states no exception"
+    grep -q 'BSD' "$1/glibc-copyright" || fail "glibc-copyright states no BSD licence"
     notice_names "$1/THIRD-PARTY" "$2" -print-libgcc-file-name
     notice_names "$1/THIRD-PARTY" "$2" -print-file-name=libc.a
     # The glibc that libc.a's package holds was built from the source that
-    # its Source or, for a cross build, its Built-Using field names.
+    # its Source field names, whose package the release carries.
     libc_package=$(owner_of "$2" -print-file-name=libc.a)
-    glibc_source=$(dpkg-query -W -f='${Source} (${Version}), ${Built-Using}' "$libc_package" |
-        tr ',' '\n' | sed -n 's/^ *glibc (=* *\([^)]*\)).*/\1/p' | head -n 1)
-    grep -qF "glibc_$glibc_source.dsc" "$1/THIRD-PARTY" || fail "THIRD-PARTY names no glibc_$glibc_source.dsc"
+    glibc_source=$(dpkg-query -W -f='${Source} (${Version})' "$libc_package" | sed -n 's/^glibc (\([^)]*\)).*/\1/p')
+    grep -qF "glibc-source_${glibc_source}_all.deb" "$1/THIRD-PARTY" ||
+        fail "THIRD-PARTY names no glibc-source_${glibc_source}_all.deb"
 }
 
 prints_as_built() {

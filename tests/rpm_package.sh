@@ -2,15 +2,13 @@
 # Makes the RPM of the build tree, and fails unless its fields are set, it
 # holds the binary, its gzipped manual page and the licence alone, owns none
 # of the system's folders, rpmlint under the project's configuration finds
-# nothing but the missing signature, and the dice inside it is linked as
-# LINKING (static or dynamic) says, and prints what the built one prints.
-# When static, it requires nothing of the system, and holds and names the
-# licences of the libraries in it, whose notice names the packages that the
-# compiler CXX took them from.
-# Usage: rpm_package.sh CPACK RPM RPM2CPIO RPMLINT RPMLINT_CONFIG READELF LINKING CXX BUILD_DIR DICE [EMULATOR...]
+# nothing but the missing signature, and the dice inside it is linked against
+# the system's C library, which the package requires a version of, as rpm
+# found it, and prints what the built one prints.
+# Usage: rpm_package.sh CPACK RPM RPM2CPIO RPMLINT RPMLINT_CONFIG READELF BUILD_DIR DICE [EMULATOR...]
 set -eu
-cpack=$1 rpm=$2 rpm2cpio=$3 rpmlint=$4 config=$5 readelf=$6 linking=$7 cxx=$8 build=$9 dice=${10}
-shift 10
+cpack=$1 rpm=$2 rpm2cpio=$3 rpmlint=$4 config=$5 readelf=$6 build=$7 dice=$8
+shift 8
 # shellcheck source=tests/package_common.sh
 . "$(dirname "$0")/package_common.sh"
 
@@ -24,13 +22,7 @@ fields=$("$rpm" -qp --queryformat 'License=%{LICENSE}\nURL=%{URL}\nPackager=%{PA
 no_invented_address "$work/info"
 printf '%s\n' "$fields"
 licences=/usr/share/doc/dice/LICENSE
-if [ "$linking" = static ]; then
-    printf '%s\n' "$fields" | grep -qx 'License=MIT AND LGPL-2.1-or-later AND .*GCC-exception-3.1' ||
-        fail "the licence does not name dice's, glibc's and libgcc's"
-    licences=$(printf '/usr/share/doc/dice/%s\n' GPL-3 LGPL-2.1 LICENSE THIRD-PARTY gcc-copyright glibc-copyright)
-else
-    printf '%s\n' "$fields" | grep -qx 'License=MIT' || fail "the licence is not MIT"
-fi
+printf '%s\n' "$fields" | grep -qx 'License=MIT' || fail "the licence is not MIT"
 # The project has no home yet, and the packager is whoever makes the package.
 printf '%s\n' "$fields" | grep -qx 'URL=(none)' || fail "a URL"
 printf '%s\n' "$fields" | grep -qxF "Packager=$maintainer" || fail "the packager is not the one who made it"
@@ -59,9 +51,6 @@ mkdir "$work/root"
 gzip -t "$work/root/usr/share/man/man1/dice.1.gz" || fail "the manual page is not gzipped"
 no_invented_address "$work/root"
 "$rpm" -qp --changelog "$package" | grep -qF "$maintainer" || fail "the changelog is not signed by the packager"
-linked_as "$linking" "$work/root/usr/bin/dice"
-if [ "$linking" = static ]; then
-    ! "$rpm" -qpR "$package" | grep -v '^rpmlib(' || fail "a static dice that requires the above"
-    static_notices "$work/root/usr/share/doc/dice" "$cxx"
-fi
+linked_as dynamic "$work/root/usr/bin/dice"
+"$rpm" -qpR "$package" | grep -q '^libc\.so\.6(GLIBC_[0-9.]*)' || fail "it requires no version of libc.so.6"
 prints_as_built "$work/root/usr/bin/dice" "$@"

@@ -3,7 +3,8 @@
 # stripped and passing windows_binary.sh, the licence, the README and the
 # notice of what dice.exe holds of the toolchain alone, as text with CR LF
 # line ends, in one folder and in name order; the notice names the packages
-# that the compiler CXX took the start-up code and libgcc from; and the
+# that the compiler CXX took the start-up code and libgcc from, and carries
+# the runtime's copyright file with its Zope licence; and the
 # dice.exe inside it prints what the built one prints.
 # Usage: zip_package.sh CPACK OBJDUMP CXX BUILD_DIR DICE_EXE [EMULATOR...]
 set -eu
@@ -36,6 +37,8 @@ for text in LICENSE.txt README.txt THIRD-PARTY.txt; do
 done
 notice_names "$work/root/$top/THIRD-PARTY.txt" "$cxx" -print-file-name=crt2.o
 notice_names "$work/root/$top/THIRD-PARTY.txt" "$cxx" -print-libgcc-file-name
+grep -q "^License: ZPL-2.1$cr\$" "$work/root/$top/THIRD-PARTY.txt" ||
+    fail "THIRD-PARTY.txt does not carry the Zope licence of the runtime's stubs"
 "$objdump" -t "$work/root/$top/dice.exe" | grep -qx 'no symbols' || fail "dice.exe is not stripped"
 # The headers and imports of the dice.exe that users get, not only of the one built.
 sh "$(dirname "$0")/windows_binary.sh" "$objdump" "$work/root/$top/dice.exe"
