@@ -69,4 +69,30 @@ INSTANTIATE_TEST_SUITE_P(
                                      ""}),
     CaseName());
 
+#ifdef DICE_STDBUF
+// A file's stream is fully buffered, so its error shows in the last fflush.
+// A terminal's is line-buffered, and an unbuffered one writes at once: there
+// an earlier write fails, the last fflush has nothing left to write, and only
+// the stream's error flag tells.
+struct BufferingCase : NamedCase<BufferingCase> {
+    std::string stdbuf_mode;
+};
+
+class DiceReportsWriteFailureWhateverItsBuffering : public testing::TestWithParam<BufferingCase> {};
+
+TEST_P(DiceReportsWriteFailureWhateverItsBuffering, OnAFullDevice)
+{
+    Invocation how = writing_to(Sink::dev_full);
+    how.args = {GetParam().stdbuf_mode, dice_command().back()};
+    const Outcome run = run_program(DICE_STDBUF, how);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.err, "dice: write error: No space left on device\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DiceReportsWriteFailureWhateverItsBuffering,
+                         testing::Values(BufferingCase{{"LineBuffered"}, "-oL"},
+                                         BufferingCase{{"Unbuffered"}, "-o0"}),
+                         CaseName());
+#endif
+
 } // namespace

@@ -23,6 +23,8 @@ TEST(Dice, PrintsTheCLibraryGeneratorsRollsSortedAndSearched)
     ASSERT_EQ(trials.size(), trial_count);
     for (int n = 1; n <= trial_count; ++n) {
         const Trial &trial = trials[static_cast<std::size_t>(n - 1)];
+        if (!trial.laid_out)
+            continue;
         // This test runs on the C library that dice runs on, so its generator is dice's.
         std::srand(static_cast<unsigned>(n));
         EXPECT_EQ(trial.rolls, rolls_from([] { return std::rand(); })) << "trial " << n;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <ostream>
 #include <vector>
 
 namespace fake_rand {
@@ -18,6 +19,12 @@ struct Seeding {
 inline bool operator==(const Seeding &a, const Seeding &b)
 {
     return a.seed == b.seed && a.draws == b.draws;
+}
+
+// For GoogleTest, which would print the bytes.
+inline void PrintTo(const Seeding &seeding, std::ostream *os)
+{
+    *os << "srand(" << seeding.seed << ") then " << seeding.draws << " rand()";
 }
 
 // Makes rand answer from source from now on, and forgets the seedings so far.

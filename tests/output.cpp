@@ -63,7 +63,10 @@ std::vector<Trial> parse_output(const std::string &text)
             ok = parse_position_line(line, trial.position);
             break;
         }
-        EXPECT_TRUE(ok) << "line " << n << " is out of layout: \"" << line << '"';
+        if (!ok) {
+            trial.laid_out = false;
+            ADD_FAILURE() << "line " << n << " is out of layout: \"" << line << '"';
+        }
     }
     EXPECT_EQ(trials.size(), trial_count);
     return trials;
@@ -71,6 +74,8 @@ std::vector<Trial> parse_output(const std::string &text)
 
 void expect_consistent(const Trial &trial, int trial_number)
 {
+    if (!trial.laid_out)
+        return;
     SCOPED_TRACE("trial " + std::to_string(trial_number));
     Rolls sorted = trial.rolls;
     std::sort(sorted.begin(), sorted.end());
