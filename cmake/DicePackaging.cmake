@@ -7,6 +7,11 @@ set(CPACK_PACKAGE_VENDOR "The dice developers")
 # them, whom DicePackageIdentity.cmake names when CPack runs.
 set(CPACK_PACKAGE_HOMEPAGE_URL "${PROJECT_HOMEPAGE_URL}")
 set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/DicePackageIdentity.cmake")
+option(DICE_PACKAGER_NAMED "Stop at configure unless DEBFULLNAME and DEBEMAIL name the packages' maintainer" OFF)
+if(DICE_PACKAGER_NAMED)
+    include(DicePackageIdentity)
+    dice_maintainer(maintainer)
+endif()
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION "\
 dice shows a sort and a binary search at work. It runs five trials: each

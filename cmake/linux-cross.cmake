@@ -27,6 +27,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# For the tests, which stop without it.
+set(DICE_EMULATOR_PROGRAM ${dice_target_qemu})
+set(DICE_EMULATOR_PACKAGE qemu-user)
 find_program(DICE_QEMU ${dice_target_qemu} NO_CMAKE_FIND_ROOT_PATH)
 if(DICE_QEMU)
     set(CMAKE_CROSSCOMPILING_EMULATOR "${DICE_QEMU}" -L /usr/${dice_target_triplet})

@@ -14,6 +14,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# For the tests, which stop without it.
+set(DICE_EMULATOR_PROGRAM wine64)
+set(DICE_EMULATOR_PACKAGE wine64)
 find_program(WINE64 wine64 PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(WINE64)
     # A prefix of the build tree's own, made on first use; quiet, as the programs' output is tested.

@@ -45,6 +45,7 @@ if(NOT CMAKE_CROSSCOMPILING)
     # Every shell script, from the top, where their source directives start.
     file(GLOB shell_scripts CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/.ci/*"
          "${PROJECT_SOURCE_DIR}/bench/*.sh" "${CMAKE_CURRENT_SOURCE_DIR}/*.sh")
+    list(FILTER shell_scripts EXCLUDE REGEX "\\.txt$")
     add_test(NAME shellcheck COMMAND "${SHELLCHECK}" --external-sources ${shell_scripts}
              WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
 
@@ -59,6 +60,13 @@ if(NOT CMAKE_CROSSCOMPILING)
     find_program(DPKG_BUILDFLAGS dpkg-buildflags REQUIRED)
     add_test(NAME packager_flags COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/packager_flags.sh" "${CMAKE_COMMAND}"
                                         "${NINJA}" "${DPKG_BUILDFLAGS}" "${PROJECT_SOURCE_DIR}")
+
+    # The README names the files of this version, and the packages that its commands need.
+    add_test(NAME readme_version COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/readme_facts.sh" version
+                                         "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_VERSION}")
+    add_test(NAME readme_packages COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/readme_facts.sh" packages
+                                          "${PROJECT_SOURCE_DIR}/README.md"
+                                          "${PROJECT_SOURCE_DIR}/.ci/packages.txt")
 
     find_program(MANDOC mandoc REQUIRED)
     add_test(NAME man_page COMMAND "${GROFF}" -mandoc -ww -z "${PROJECT_SOURCE_DIR}/man/dice.1")

@@ -1,0 +1,36 @@
+#!/bin/sh
+# Fails unless the README states a fact as the file that holds it does:
+# - version README VERSION: every release file that it names is of VERSION,
+#   project()'s version, and it names one at least;
+# - packages README PACKAGES: its prerequisites are the build and test lines
+#   of PACKAGES (.ci/packages.txt), in their order.
+# Usage: readme_facts.sh version|packages README VERSION|PACKAGES
+set -eu
+fact=$1 readme=$2 source=$3
+
+fail() {
+    printf '%s\n' "$*"
+    exit 1
+}
+
+case $fact in
+version)
+    named=$(grep -no 'dice[-_][0-9][0-9.]*[0-9]' "$readme" || true)
+    [ -n "$named" ] || fail "$readme names no release file"
+    others=$(printf '%s\n' "$named" | grep -v "[-_]$source\$" || true)
+    [ -z "$others" ] || fail "$readme names release files of another version than $source:
+$others"
+    echo "$readme names release files of $source alone"
+    ;;
+packages)
+    wanted=$(sed -n 's/^\(build\|test\): *//p' "$source" | tr '\n' ' ' | tr -s ' ' | sed 's/ $//')
+    # The first span of code in the paragraph of prerequisites.
+    # shellcheck disable=SC2016 # The backquotes are Markdown's, not the shell's.
+    shown=$(sed -n '/^Prerequisites/,/^$/p' "$readme" | tr '\n' ' ' | sed -n 's/^[^`]*`\([^`]*\)`.*/\1/p' |
+        tr -s ' ')
+    [ "$shown" = "$wanted" ] || fail "$readme's prerequisites are: $shown
+the build and test lines of $source: $wanted"
+    echo "$readme's prerequisites are those of $source"
+    ;;
+*) fail "no such fact: $fact" ;;
+esac
