@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The dice developers
+// SPDX-License-Identifier: MIT
 // Prints five trials of 20 die rolls, three lines each: the rolls as drawn
 // after seeding the C library's generator with the trial number, the same
 // rolls sorted, and the index at which a binary search finds a six (-1 when

@@ -1,3 +1,5 @@
+/* SPDX-FileCopyrightText: 2026 The dice developers
+ * SPDX-License-Identifier: MIT */
 /* The same steps as dice, written as plain C: the floor that dice's
  * instruction count is held to. */
 #include <errno.h>

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
 # Measures what one run of dice costs, side by side with /bin/true (the floor
 # of any process here), with the same steps written as plain C, and with the
 # statically linked dice that the tarballs and the RPMs carry.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
 # Interface libraries that carry the build's options to the targets that link them.
 include(CheckCXXCompilerFlag)
 include(CheckLinkerFlag)

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
 # Writes a release's buildinfo: what made it, in Debian's deb822 form, so
 # that anyone can make the same environment and check the release's bytes.
 # It holds no time of building, no path and no host name, so that two

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
 # Reads CHANGELOG.md ("Keep a Changelog" layout), where release notes are
 # written once, for what the packages and the release need of it.
 

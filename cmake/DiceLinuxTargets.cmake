@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
 # The Linux architectures that dice is built and packaged for, one row each:
 # the GNU triplet, the processor as uname -m names it, the Debian and the RPM
 # architecture, QEMU's user-mode program for it, and the hardening flags that

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
 # A Debian package and an RPM name their maintainer, who is whoever makes
 # them, as Debian's own tools name that person: from DEBFULLNAME and DEBEMAIL.
 # The release and the package presets ask first, and CPack reads this file

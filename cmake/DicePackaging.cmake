@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
 # The packages of what the install rules install: a Debian package, an RPM and
 # a tarball on Linux, a ZIP on Windows.
 set(CPACK_PACKAGE_NAME dice)

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
 # Run by CPack after it has made each package. CPack puts the entries of a
 # tarball or a ZIP in the order in which the file system lists a folder, which
 # differs from one file system to the next, so each is made again, with its

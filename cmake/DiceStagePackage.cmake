@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
 # Run by CPack on its staging tree before it makes each package: shapes the
 # tree into what that kind of package holds on its system.
 include("${CPACK_DICE_SOURCE_DIR}/cmake/DiceChangelog.cmake")

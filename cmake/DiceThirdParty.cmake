@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
 # Where the libraries that a static link takes in come from: the system's
 # package that holds each, its version, and the source package and version
 # it was built from, as dpkg records them, so that the notices name what the

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
 # Cross-compiles for Linux with Debian's toolchain for the Debian architecture
 # in DICE_ARCH, a row of DiceLinuxTargets.cmake, against that toolchain's C
 # library in /usr/TRIPLET, and runs what it builds under QEMU's user mode,

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
 # Cross-compiles for 64-bit Windows with Debian's mingw-w64 (posix threads
 # flavour), whose programs call msvcrt.dll, and runs what it builds under
 # Wine where Wine is installed.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
 # Makes a release in build/dist: the Debian package, the RPM and the tarball
 # for Linux on each architecture of DiceLinuxTargets.cmake, the ZIP for
 # Windows, the source archive, the source of the C library in the static

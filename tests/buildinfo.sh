@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
 # Fails unless the release's buildinfo parses as deb822, names this
 # machine's release and architecture, names with its installed version each
 # package that a release needs, gives a paragraph of the sources built into

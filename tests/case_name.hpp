@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The dice developers
+// SPDX-License-Identifier: MIT
 // Tables of cases: each row is named, and the test that runs it takes that
 // name (CaseName, the last argument of INSTANTIATE_TEST_SUITE_P), so that a
 // failure names its row and GoogleTest prints the row by name, not as bytes.

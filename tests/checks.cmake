@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
 # Checks of the sources and of the built binary, run by CTest beside the tests.
 if(NOT CMAKE_CROSSCOMPILING)
     # The sources are the same for every target, and valgrind runs only native
@@ -67,6 +69,10 @@ if(NOT CMAKE_CROSSCOMPILING)
     add_test(NAME readme_packages COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/readme_facts.sh" packages
                                           "${PROJECT_SOURCE_DIR}/README.md"
                                           "${PROJECT_SOURCE_DIR}/.ci/packages.txt")
+
+    # Every file states its copyright and licence in a form that tools read.
+    find_program(REUSE reuse REQUIRED)
+    add_test(NAME reuse_lint COMMAND "${REUSE}" lint WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
 
     find_program(MANDOC mandoc REQUIRED)
     add_test(NAME man_page COMMAND "${GROFF}" -mandoc -ww -z "${PROJECT_SOURCE_DIR}/man/dice.1")

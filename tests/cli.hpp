@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The dice developers
+// SPDX-License-Identifier: MIT
 // Runs the built dice, with the ways of invoking it that the black-box tests share.
 #pragma once
 

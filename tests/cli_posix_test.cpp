@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The dice developers
+// SPDX-License-Identifier: MIT
 // The black-box cases that need a POSIX system: streams other than a file,
 // the environment, and failing writes.
 #include "cli.hpp"

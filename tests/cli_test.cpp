@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The dice developers
+// SPDX-License-Identifier: MIT
 // Runs the real dice binary as a user would and reads what it writes.
 #include "cli.hpp"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The dice developers
+// SPDX-License-Identifier: MIT
 // The ordering function of main.cpp, linked into this test.
 #include "case_name.hpp"
 

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
 # Makes the Debian package of the build tree, and fails unless it holds the
 # binary, its gzipped manual page, the copyright file and the changelog alone,
 # its control fields and documents are what Debian expects, lintian finds

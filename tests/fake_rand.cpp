@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The dice developers
+// SPDX-License-Identifier: MIT
 #include "fake_rand.hpp"
 
 #include <cstdlib>

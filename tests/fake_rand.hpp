@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The dice developers
+// SPDX-License-Identifier: MIT
 // A generator that the tests control. Linked into a test build of dice, it
 // takes the place of the C library's srand and rand.
 #pragma once

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
 # Runs hardening-check on a binary built for PROCESSOR and fails unless each of
 # the protections that every target gets says yes, and no line says no but the
 # ones that cannot apply to this target, each passed over below with its reason.

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
 # Installs the build tree into an empty folder, and fails unless that gives
 # the binary, its manual page and the licence alone, with the standard modes
 # under a umask that lets the group write, and the installed dice prints what

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
 # Fails unless the binary needs the C library alone, and the program's own
 # OBJECTs hold no constructor section, so that nothing of the program's own
 # runs before main. The C library is libc.so.6 and the dynamic loader, which

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
 # Fails unless the program's own OBJECTs refer to nothing outside themselves
 # but the C library's generator, sort, search and output, what reporting a
 # write error needs, and what the compiler adds of its own; so that dice

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The dice developers
+// SPDX-License-Identifier: MIT
 // Reads dice's output back into trials, and judges each trial as a user would.
 #pragma once
 

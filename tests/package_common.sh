@@ -1,4 +1,6 @@
 # shellcheck shell=sh
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
 # shellcheck disable=SC2154 # $build, $dice, $cpack and $readelf are the sourcing test's.
 # Sourced by the shell tests; those of the install tree and the packages set
 # $build and $dice (and $cpack, for make_package) first. Gives them:

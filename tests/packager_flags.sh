@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
 # Configures dice as Debian's packaging does, with no build type and the
 # flags of dpkg-buildflags (every hardening feature on, and fortification at
 # level 3), and fails unless each of those flags reaches the compile and link

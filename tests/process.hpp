@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The dice developers
+// SPDX-License-Identifier: MIT
 // Runs a program in a child process the way a shell would, with its standard
 // output sent where a case asks, and collects what it wrote and how it ended.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The dice developers
+// SPDX-License-Identifier: MIT
 // run_program for Windows: standard output and standard error to files, as
 // the runtime's text mode writes them. The other sinks, the environment and
 // SIGPIPE are POSIX matters and are not offered here.

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
 # Fails unless the README states a fact as the file that holds it does:
 # - version README VERSION: every release file that it names is of VERSION,
 #   project()'s version, and it names one at least;

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
 # Fails unless DICE prints, byte for byte, the block of output that the README
 # shows first after the line that begins with MARK, once the CR of each CR LF
 # line end that it prints is taken off: what a user reads is what dice prints.

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
 # Follows the notice's commands for relinking the static dice with another C
 # library, in a copy of the source, with a copy of the system's libc.a in a
 # folder of its own as that library; and fails unless the link map shows that

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
 # Makes the RPM of the build tree, and fails unless its fields are set, it
 # holds the binary, its gzipped manual page and the licence alone, owns none
 # of the system's folders, rpmlint under the project's configuration finds

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
 # Fails unless the static dice needs no file of the host, keeps the hardening
 # of the release build, and prints what the dynamic dice prints: in a root
 # that holds nothing but itself, or, built for another processor, under the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The dice developers
+// SPDX-License-Identifier: MIT
 // Runs dice's own main, built into this test with a generator that the test
 // controls, to reach the draws that the C library never makes for seeds 1 to 5.
 #include "case_name.hpp"

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
 # Fails unless the Windows build is a 64-bit console program with no link
 # time in its header, that needs no DLL but KERNEL32.dll and msvcrt.dll, and
 # takes the generator, the sort, the search, printf and putchar from

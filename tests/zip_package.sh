@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
 # Makes the Windows ZIP of the build tree, and fails unless it holds dice.exe,
 # stripped and passing windows_binary.sh, the licence, the README and the
 # notice of what dice.exe holds of the toolchain alone, as text with CR LF
