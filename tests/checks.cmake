@@ -81,11 +81,14 @@ if(NOT CMAKE_CROSSCOMPILING)
     set_tests_properties(man_page man_page_lint PROPERTIES FAIL_REGULAR_EXPRESSION ".")
 endif()
 
+# What the binary's checks expect of its architecture, from its row.
+dice_linux_target(processor "${CMAKE_SYSTEM_PROCESSOR}")
+list(JOIN dice_target_calls " " architecture_calls)
 find_program(HARDENING_CHECK hardening-check REQUIRED)
 add_test(NAME hardening_check COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/hardening_check.sh"
-                                      "${HARDENING_CHECK}" "${CMAKE_SYSTEM_PROCESSOR}" $<TARGET_FILE:dice>)
+                                      "${HARDENING_CHECK}" $<TARGET_FILE:dice> ${dice_target_flags})
 add_test(NAME library_calls COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/library_calls.sh" "${CMAKE_NM}"
-                                    $<TARGET_OBJECTS:dice>)
+                                    "${architecture_calls}" $<TARGET_OBJECTS:dice>)
 add_test(NAME lean_binary COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/lean_binary.sh"
                                   "${CMAKE_READELF}" $<TARGET_FILE:dice> $<TARGET_OBJECTS:dice>)
 

@@ -1,21 +1,25 @@
 #!/bin/sh
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
-# Runs hardening-check on a binary built for PROCESSOR and fails unless each of
+# Runs hardening-check on a binary and fails unless each of
 # the protections that every target gets says yes, and no line says no but the
 # ones that cannot apply to this target, each passed over below with its reason.
 # "unknown" passes: hardening-check says it of stack clash protection when no
 # frame is large enough to need probes, as dice's are not, and of any binary
 # that the host's objdump cannot disassemble.
-# Usage: hardening_check.sh HARDENING_CHECK PROCESSOR BINARY
+# Usage: hardening_check.sh HARDENING_CHECK BINARY [FLAG...]
+# where the FLAGs are those that its architecture's row adds.
 set -eu
-tool=$1 processor=$2 binary=$3
+tool=$1 binary=$2
+shift 2
 
 # Control flow integrity is x86's CET, and Debian's C start-up files carry no
-# CET mark, which counts only when every object carries it. Branch protection
-# is AArch64's, and is judged there.
+# CET mark, which counts only when every object carries it. Branch
+# protection is judged where the row adds it, as on AArch64.
 not_applicable='Control flow integrity|Branch Protection'
-[ "$processor" != aarch64 ] || not_applicable='Control flow integrity'
+case " $* " in
+*" -mbranch-protection="*) not_applicable='Control flow integrity' ;;
+esac
 
 # Its exit status counts every "no", applicable or not; the report is judged instead.
 report=$("$tool" "$binary") || true

@@ -7,21 +7,19 @@
 # cannot start to read its environment or set its locale, which no test of
 # its output could see. The names are glibc's: its headers turn putchar into
 # putc, printf and fprintf into their fortified forms, and bsearch into an
-# inline function that refers to nothing.
-# Usage: library_calls.sh NM OBJECT...
+# inline function that refers to nothing. CALLS (names, split at spaces) are
+# what the compiler adds of its own on this architecture, as its row in
+# cmake/DiceLinuxTargets.cmake names them.
+# Usage: library_calls.sh NM CALLS OBJECT...
 set -eu
-nm=$1
-shift
+nm=$1 calls=$2
+shift 2
 [ $# -gt 0 ] || { echo "no object of the program's own to read"; exit 1; }
 
-# One name a line. Past the output calls: the stack protector's names, which
-# differ by architecture; the compiler's own zeroing of the rolls on 32-bit
-# ARM; the tables that position-independent code reaches through on 32-bit
-# x86 and ARM and on POWER; and 32-bit ARM's unwinder routine.
+# One name a line.
+# shellcheck disable=SC2086 # One name a word.
 allowed=$(printf '%s\n' srand rand qsort bsearch printf __printf_chk putchar putc \
-    fflush ferror fprintf __fprintf_chk stdout stderr strerror __errno_location \
-    __stack_chk_fail __stack_chk_fail_local __stack_chk_guard memset \
-    _GLOBAL_OFFSET_TABLE_ .TOC. __aeabi_unwind_cpp_pr0)
+    fflush ferror fprintf __fprintf_chk stdout stderr strerror __errno_location __stack_chk_fail $calls)
 
 undefined=$("$nm" -u "$@" | awk 'NF { print $NF }' | sort -u)
 for name in srand rand qsort; do
