@@ -45,22 +45,26 @@ function(dice_date out)
 endfunction()
 
 # The time of the commit that the source folder TOP holds, in seconds since
-# 1970 UTC: git archive writes it into commit-time.txt (export-subst in
-# .gitattributes), and a checkout asks git. Empty where neither can say.
-function(dice_commit_time top out)
-    file(STRINGS "${top}/cmake/commit-time.txt" time LIMIT_COUNT 1)
-    if(NOT time MATCHES "^[0-9]+$")
-        set(time "")
+# 1970 UTC, into TIME, and its hash into HASH: git archive writes both into
+# cmake/commit.txt (export-subst in .gitattributes), and a checkout asks
+# git. Both empty where neither can say.
+function(dice_commit top time hash)
+    file(STRINGS "${top}/cmake/commit.txt" commit LIMIT_COUNT 1)
+    if(NOT commit MATCHES "^[0-9]+ [0-9a-f]+$")
+        set(commit "")
         find_program(git git NO_CACHE)
         if(git)
-            execute_process(COMMAND "${git}" -C "${top}" log -1 --format=%ct OUTPUT_VARIABLE time
+            execute_process(COMMAND "${git}" -C "${top}" log -1 "--format=%ct %H" OUTPUT_VARIABLE commit
                             OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
         endif()
-        if(NOT time MATCHES "^[0-9]+$")
-            set(time "")
-        endif()
     endif()
-    set(${out} "${time}" PARENT_SCOPE)
+    if(commit MATCHES "^([0-9]+) ([0-9a-f]+)$")
+        set(${time} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+        set(${hash} "${CMAKE_MATCH_2}" PARENT_SCOPE)
+    else()
+        set(${time} "" PARENT_SCOPE)
+        set(${hash} "" PARENT_SCOPE)
+    endif()
 endfunction()
 
 # The changelog in the FORMAT (DEBIAN or RPM) of a package's own changelog:

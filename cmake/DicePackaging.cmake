@@ -99,7 +99,7 @@ set(CPACK_RPM_SPEC_MORE_DEFINE "\
 # What the staging script needs of the build.
 set(CPACK_DICE_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
 include(DiceChangelog)
-dice_commit_time("${PROJECT_SOURCE_DIR}" CPACK_DICE_COMMIT_TIME)
+dice_commit("${PROJECT_SOURCE_DIR}" CPACK_DICE_COMMIT_TIME commit_hash)
 if(TARGET dice_static)
     set(CPACK_DICE_STATIC_PROGRAM "${PROJECT_BINARY_DIR}/dice-static")
 endif()

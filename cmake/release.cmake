@@ -84,13 +84,32 @@ endif()
 # Every time stamp in the packages, and in the source archive, which git
 # gives the commit's time, is the time of the release's commit, which a
 # checkout and its source archive both hold, so that both give one release.
+dice_commit("${top}" epoch commit)
+if(commit STREQUAL "")
+    message(FATAL_ERROR "Neither git nor cmake/commit.txt names this commit; make the release "
+                        "from a clone or from its source archive.")
+endif()
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
-    dice_commit_time("${top}" epoch)
-    if(epoch STREQUAL "")
-        message(FATAL_ERROR "Neither git nor cmake/commit-time.txt tells the time of this commit; "
-                            "make the release from a clone or from its source archive.")
-    endif()
     set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
+endif()
+
+# A release made from the source archive, not from a clone, holds that
+# archive too, as DICE_SOURCE_ARCHIVE names it, so that it holds every file
+# of the release that it makes again.
+set(source_archive "$ENV{DICE_SOURCE_ARCHIVE}")
+if(checkout AND NOT source_archive STREQUAL "")
+    message(FATAL_ERROR "DICE_SOURCE_ARCHIVE names a source archive, and a clone makes its own")
+elseif(NOT checkout)
+    if(NOT source_archive MATCHES "/dice-${version}\\.tar\\.gz$" OR NOT EXISTS "${source_archive}")
+        message(FATAL_ERROR "Not a git clone: set DICE_SOURCE_ARCHIVE to the path of the "
+                            "dice-${version}.tar.gz that this folder was unpacked from.")
+    endif()
+    execute_process(COMMAND tar -xzOf "${source_archive}" "dice-${version}/cmake/commit.txt"
+                    OUTPUT_VARIABLE archived OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    if(NOT archived STREQUAL "${epoch} ${commit}")
+        message(FATAL_ERROR "${source_archive} holds commit \"${archived}\", not this folder's, "
+                            "\"${epoch} ${commit}\"")
+    endif()
 endif()
 # A ZIP keeps its times as local time.
 set(ENV{TZ} UTC)
@@ -154,11 +173,6 @@ if(NOT packed STREQUAL CPACK_DICE_GLIBC_source)
                         "${CPACK_DICE_GLIBC_source}, which the static dice holds")
 endif()
 
-# What made the packages, before the source archive joins them, as a release
-# from that archive has none of its own.
-include("${top}/cmake/DiceBuildinfo.cmake")
-dice_buildinfo("${top}" "${version}" "${builds}" "${compilers}" "${dist}" "${dist}/dice-${version}.buildinfo")
-
 if(checkout)
     # Folders and programs 0755, other files 0644, as in every package.
     execute_process(COMMAND "${git}" -C "${top}" -c tar.umask=0022 archive --format=tar.gz
@@ -174,8 +188,13 @@ if(checkout)
         message(FATAL_ERROR "The source archive holds modes other than 0755 and 0644: ${modes}")
     endif()
 else()
-    message(WARNING "Not a git checkout: the release has no source archive")
+    file(COPY "${source_archive}" DESTINATION "${dist}")
 endif()
+
+# What made every file of the release, and their checksums.
+include("${top}/cmake/DiceBuildinfo.cmake")
+dice_buildinfo("${top}" "${version}" "${commit}" "${builds}" "${compilers}" "${dist}"
+               "${dist}/dice-${version}.buildinfo")
 
 file(GLOB files RELATIVE "${dist}" "${dist}/*")
 list(SORT files)

@@ -1,35 +1,59 @@
 #!/bin/sh
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
-# Fails unless the release's buildinfo parses as deb822, names this
-# machine's release and architecture, names with its installed version each
-# package that a release needs, gives a paragraph of the sources built into
-# the static dice and dice.exe, and none for the other programs, and holds no path or host name, which would differ
-# from one builder to the next.
+# Fails unless the release's buildinfo is one deb822 paragraph with the
+# fields that deb-buildinfo(5) requires; names this machine's release and
+# architecture, the commit and the variables that the release reads; holds
+# the checksums of every file beside it but SHA256SUMS, and only those;
+# names, with its installed version, each package that a release needs, the
+# Essential set, and all that the packages named depend on, so that the list
+# is closed; names the sources built into the static dice and dice.exe, and
+# none for the other programs; and holds no path or host name, which would
+# differ from one builder to the next.
 # Usage: buildinfo.sh BUILDINFO ARCH...
 # where ARCH is each Debian architecture, and win64, that the release builds for.
 set -eu
 buildinfo=$1
 shift
+folder=$(dirname "$buildinfo")
 
 fail() {
     printf '%s\n' "$*"
     exit 1
 }
 
-grep-dctrl -q -F Source -X dice "$buildinfo" || fail "no deb822 paragraph of dice's source in $buildinfo"
+[ "$(awk 'BEGIN { RS = "" } END { print NR }' "$buildinfo")" = 1 ] || fail "$buildinfo is not one deb822 paragraph"
+grep-dctrl -q -F Source -X dice "$buildinfo" || fail "$buildinfo is no deb822 paragraph of dice's source"
 field() {
     grep-dctrl -n -s "$1" -F Source -X dice "$buildinfo"
 }
+for required in Format Source Binary Architecture Version Checksums-Md5 Checksums-Sha1 Checksums-Sha256 \
+    Build-Origin Build-Architecture Installed-Build-Depends Environment; do
+    grep -q "^$required:" "$buildinfo" || fail "no $required field"
+done
 # shellcheck disable=SC1091 # The machine's own.
 . /etc/os-release
-[ "$(field Build-Release)" = "$VERSION_ID ($VERSION_CODENAME)" ] || fail "Build-Release is not $VERSION_ID"
+[ "$(field X-Dice-Debian-Release)" = "$VERSION_ID ($VERSION_CODENAME)" ] || fail "the Debian release is not $VERSION_ID"
 [ "$(field Build-Architecture)" = "$(dpkg --print-architecture)" ] || fail "Build-Architecture is not this one"
-field Source-Date-Epoch | grep -qx '[0-9][0-9]*' || fail "no Source-Date-Epoch"
+field X-Dice-Commit | grep -qx '[0-9a-f]\{40\}' || fail "no commit"
+for variable in DEBEMAIL DEBFULLNAME SOURCE_DATE_EPOCH; do
+    field Environment | grep -q "^$variable=\".\+\"\$" || fail "the Environment does not name $variable"
+done
 
+# Every file of the release, with its size and checksum, but the two that list them.
+listed=$(field Checksums-Sha256 | awk 'NF { print $3 }')
+present=$(cd "$folder" && find . -maxdepth 1 -type f ! -name SHA256SUMS ! -name "$(basename "$buildinfo")" |
+    sed 's|^\./||' | LC_ALL=C sort)
+[ "$listed" = "$present" ] || fail "the checksums list: $listed
+where the folder holds: $present"
+field Checksums-Sha256 | awk 'NF { print $1 "  " $3 }' | (cd "$folder" && sha256sum --quiet -c -) ||
+    fail "a checksum that is not its file's"
+
+names=$(field Installed-Build-Depends | tr ',' '\n' | sed 's/^ *//; s/ (= .*//' | grep .)
 named=$(field Installed-Build-Depends | tr ',' '\n' | sed 's/^ *//' | grep .)
 compiler=$(dpkg-query -S "$(realpath "$(command -v c++)")" | sed 's/: .*//')
-needed="$compiler cmake ninja-build dpkg dpkg-dev rpm gzip tar libc6-dev mingw-w64-x86-64-dev"
+needed="$compiler cmake cmake-data ninja-build dpkg dpkg-dev rpm gzip tar libc6-dev mingw-w64-x86-64-dev"
+needed="$needed $(dpkg-query -W -f='${Package} ${Essential}\n' | awk '$2 == "yes" { print $1 }')"
 for arch in "$@"; do
     case $arch in amd64 | win64) ;; *) needed="$needed libc6-dev-$arch-cross" ;; esac
 done
@@ -37,22 +61,47 @@ for package in $needed; do
     version=$(dpkg-query -W -f='${Version}' "$package")
     printf '%s\n' "$named" | grep -qxF "$package (= $version)" || fail "does not name $package (= $version)"
 done
+# Each group of what a named package depends on has an alternative named,
+# or provided by a package named.
+# shellcheck disable=SC2086 # One package a word.
+dpkg-query -W -f='${Package}|${Provides}|${Pre-Depends}, ${Depends}\n' $names | awk -F'|' '
+    { provides[NR] = $2; depends[NR] = $3; named[$1] = 1 }
+    END {
+        for (i = 1; i <= NR; i++) {
+            n = split(provides[i], virtual, ",")
+            for (j = 1; j <= n; j++) { sub(/\(.*\)/, "", virtual[j]); gsub(/ /, "", virtual[j]); named[virtual[j]] = 1 }
+        }
+        for (i = 1; i <= NR; i++) {
+            n = split(depends[i], group, ",")
+            for (j = 1; j <= n; j++) {
+                text = group[j]
+                gsub(/\([^)]*\)|:[a-z0-9-]+| /, "", text)
+                if (text == "") continue
+                m = split(text, alternative, "|")
+                found = 0
+                for (k = 1; k <= m; k++) if (alternative[k] in named) found = 1
+                if (!found) { print "nothing named of: " group[j]; open = 1 }
+            }
+        }
+        exit open
+    }' || fail "the list of packages is not closed under their dependencies"
 
-# The native build alone makes a static dice; the cross builds' programs
-# are linked against the system's C library, and hold none of it.
 native=$(dpkg --print-architecture)
+built_using=$(field X-Dice-Built-Using)
 for arch in "$@"; do
-    built_using=$(grep-dctrl -n -s Built-Using -F Architecture -X "$arch" "$buildinfo" || true)
+    sources=$(printf '%s\n' "$built_using" | sed -n "s/^$arch: //p")
+    # The native build alone makes a static dice; the cross builds' programs
+    # are linked against the system's C library, and hold none of it.
     case $arch in
     win64) source=mingw-w64 ;;
     "$native") source=glibc ;;
     *)
-        [ -z "$built_using" ] || fail "$arch's dynamic program is said to be built from $built_using"
+        [ -z "$sources" ] || fail "$arch's dynamic program is said to be built from $sources"
         continue
         ;;
     esac
-    printf '%s\n' "$built_using" | grep -q "$source (= " || fail "no $source in what $arch's program is built from"
+    printf '%s\n' "$sources" | grep -q "$source (= " || fail "no $source in what $arch's program is built from"
 done
 
 ! grep -n "/\|$(hostname)" "$buildinfo" || fail "a path or the host's name"
-echo "$buildinfo names the environment, its packages and what each program holds"
+echo "$buildinfo names the environment, its closed list of packages, every file and what each program holds"
