@@ -37,17 +37,20 @@ done
 [ "$(field Build-Architecture)" = "$(dpkg --print-architecture)" ] || fail "Build-Architecture is not this one"
 field X-Dice-Commit | grep -qx '[0-9a-f]\{40\}' || fail "no commit"
 for variable in DEBEMAIL DEBFULLNAME SOURCE_DATE_EPOCH; do
-    field Environment | grep -q "^$variable=\".\+\"\$" || fail "the Environment does not name $variable"
+    field Environment | grep -q "^ $variable=\".\+\"\$" || fail "the Environment does not name $variable"
 done
 
-# Every file of the release, with its size and checksum, but the two that list them.
-listed=$(field Checksums-Sha256 | awk 'NF { print $3 }')
+# Every file of the release, with its size and checksums, but the two that list them.
 present=$(cd "$folder" && find . -maxdepth 1 -type f ! -name SHA256SUMS ! -name "$(basename "$buildinfo")" |
     sed 's|^\./||' | LC_ALL=C sort)
-[ "$listed" = "$present" ] || fail "the checksums list: $listed
+for sum in md5 sha1 sha256; do
+    list=Checksums-$(printf '%s' "$sum" | sed 's/^./\U&/')
+    listed=$(field "$list" | awk 'NF { print $3 }')
+    [ "$listed" = "$present" ] || fail "$list lists: $listed
 where the folder holds: $present"
-field Checksums-Sha256 | awk 'NF { print $1 "  " $3 }' | (cd "$folder" && sha256sum --quiet -c -) ||
-    fail "a checksum that is not its file's"
+    field "$list" | awk 'NF { print $1 "  " $3 }' | (cd "$folder" && "${sum}sum" --quiet -c -) ||
+        fail "a checksum of $list that is not its file's"
+done
 
 names=$(field Installed-Build-Depends | tr ',' '\n' | sed 's/^ *//; s/ (= .*//' | grep .)
 named=$(field Installed-Build-Depends | tr ',' '\n' | sed 's/^ *//' | grep .)
@@ -64,7 +67,7 @@ done
 # Each group of what a named package depends on has an alternative named,
 # or provided by a package named.
 # shellcheck disable=SC2086 # One package a word.
-dpkg-query -W -f='${Package}|${Provides}|${Pre-Depends}, ${Depends}\n' $names | awk -F'|' '
+dpkg-query -W -f='${Package}\t${Provides}\t${Pre-Depends}, ${Depends}\n' $names | awk -F'\t' '
     { provides[NR] = $2; depends[NR] = $3; named[$1] = 1 }
     END {
         for (i = 1; i <= NR; i++) {
@@ -80,16 +83,17 @@ dpkg-query -W -f='${Package}|${Provides}|${Pre-Depends}, ${Depends}\n' $names | 
                 m = split(text, alternative, "|")
                 found = 0
                 for (k = 1; k <= m; k++) if (alternative[k] in named) found = 1
-                if (!found) { print "nothing named of: " group[j]; open = 1 }
+                if (!found) missing[group[j]] = 1
             }
         }
-        exit open
+        for (group_text in missing) print "nothing named of:" group_text
+        exit length(missing) > 0
     }' || fail "the list of packages is not closed under their dependencies"
 
 native=$(dpkg --print-architecture)
 built_using=$(field X-Dice-Built-Using)
 for arch in "$@"; do
-    sources=$(printf '%s\n' "$built_using" | sed -n "s/^$arch: //p")
+    sources=$(printf '%s\n' "$built_using" | sed -n "s/^ $arch: //p")
     # The native build alone makes a static dice; the cross builds' programs
     # are linked against the system's C library, and hold none of it.
     case $arch in
