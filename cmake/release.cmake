@@ -127,7 +127,10 @@ dice_library_origin(-print-file-name=libc.a glibc glibc)
 if(glibc_source STREQUAL "")
     message(FATAL_ERROR "dpkg knows no glibc source of the package that holds c++'s libc.a")
 endif()
-execute_process(COMMAND apt-get download -q "glibc-source=${glibc_source}" WORKING_DIRECTORY "${dist}"
+# apt fetches as its own user where it can change to one, which it cannot in
+# a user namespace, as reprotest's; the file is checked all the same.
+execute_process(COMMAND apt-get download -q -o APT::Sandbox::User=root "glibc-source=${glibc_source}"
+                WORKING_DIRECTORY "${dist}"
                 RESULT_VARIABLE failed OUTPUT_VARIABLE apt_log ERROR_VARIABLE apt_log)
 if(failed)
     message(FATAL_ERROR "${apt_log}apt could not download glibc-source ${glibc_source}, the source of "
