@@ -5,6 +5,7 @@
 #include "cli.hpp"
 
 #include "case_name.hpp"
+#include "dice_command.hpp"
 #include "process.hpp"
 
 #include <gtest/gtest.h>
