@@ -212,9 +212,6 @@ endfunction()
 # What the CPack configuration CONFIG says of the sources that its static
 # program holds: the architecture and "SOURCE (= VERSION), ..." in OUT.
 function(dice_built_using config architecture out)
-    foreach(part GCC GLIBC MINGW)
-        unset(CPACK_DICE_${part}_source)
-    endforeach()
     include("${config}")
     set(using "")
     foreach(part GCC GLIBC MINGW)

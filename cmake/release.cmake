@@ -163,17 +163,21 @@ endforeach()
 
 # The static dice is the one of the x86-64 tarball, and its notice names the
 # source beside it.
+function(dice_linked_glibc config out)
+    include("${config}")
+    set(${out} "${CPACK_DICE_GLIBC_source}" PARENT_SCOPE)
+endfunction()
+dice_linked_glibc("${top}/build/package/CPackConfig.cmake" linked)
 file(GLOB glibc_sources RELATIVE "${dist}" "${dist}/glibc-source_*")
-include("${top}/build/package/CPackConfig.cmake")
-if(NOT glibc_sources STREQUAL "glibc-source_${CPACK_DICE_GLIBC_source}_all.deb")
-    message(FATAL_ERROR "The static dice holds glibc ${CPACK_DICE_GLIBC_source}, and the release "
-                        "has the source of: ${glibc_sources}")
+if(NOT glibc_sources STREQUAL "glibc-source_${linked}_all.deb")
+    message(FATAL_ERROR "The static dice holds glibc ${linked}, and the release has the source of: "
+                        "${glibc_sources}")
 endif()
 execute_process(COMMAND dpkg-deb --field "${dist}/${glibc_sources}" Version OUTPUT_VARIABLE packed
                 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-if(NOT packed STREQUAL CPACK_DICE_GLIBC_source)
-    message(FATAL_ERROR "${glibc_sources} holds the source of glibc ${packed}, not of "
-                        "${CPACK_DICE_GLIBC_source}, which the static dice holds")
+if(NOT packed STREQUAL linked)
+    message(FATAL_ERROR "${glibc_sources} holds the source of glibc ${packed}, not of ${linked}, "
+                        "which the static dice holds")
 endif()
 
 if(checkout)
