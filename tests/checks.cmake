@@ -4,12 +4,6 @@
 if(NOT CMAKE_CROSSCOMPILING)
     # The sources are the same for every target, and valgrind runs only native
     # programs: a cross build leaves these to the native one.
-    find_program(CLANG_TIDY clang-tidy REQUIRED)
-    find_program(CLANG_FORMAT clang-format REQUIRED)
-    find_program(CPPCHECK cppcheck REQUIRED)
-    find_program(VALGRIND valgrind REQUIRED)
-    find_program(GROFF groff REQUIRED)
-    find_program(SHELLCHECK shellcheck REQUIRED)
     if(NOT CMAKE_EXPORT_COMPILE_COMMANDS)
         message(FATAL_ERROR "DICE_CHECKS needs CMAKE_EXPORT_COMPILE_COMMANDS for clang-tidy")
     endif()
@@ -58,8 +52,6 @@ if(NOT CMAKE_CROSSCOMPILING)
     set_tests_properties(valgrind_memcheck PROPERTIES FAIL_REGULAR_EXPRESSION "==[0-9]+==")
 
     # A packager's flags, as Debian passes them, against the project's own.
-    find_program(NINJA ninja REQUIRED)
-    find_program(DPKG_BUILDFLAGS dpkg-buildflags REQUIRED)
     add_test(NAME packager_flags COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/packager_flags.sh" "${CMAKE_COMMAND}"
                                         "${NINJA}" "${DPKG_BUILDFLAGS}" "${PROJECT_SOURCE_DIR}")
 
@@ -71,10 +63,8 @@ if(NOT CMAKE_CROSSCOMPILING)
                                           "${PROJECT_SOURCE_DIR}/.ci/packages.txt")
 
     # Every file states its copyright and licence in a form that tools read.
-    find_program(REUSE reuse REQUIRED)
     add_test(NAME reuse_lint COMMAND "${REUSE}" lint WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
 
-    find_program(MANDOC mandoc REQUIRED)
     add_test(NAME man_page COMMAND "${GROFF}" -mandoc -ww -z "${PROJECT_SOURCE_DIR}/man/dice.1")
     add_test(NAME man_page_lint COMMAND "${MANDOC}" -Tlint -W warning "${PROJECT_SOURCE_DIR}/man/dice.1")
     # groff exits 0 even when it warns: any word from either is a finding.
@@ -84,7 +74,6 @@ endif()
 # What the binary's checks expect of its architecture, from its row.
 dice_linux_target(processor "${CMAKE_SYSTEM_PROCESSOR}")
 list(JOIN dice_target_calls " " architecture_calls)
-find_program(HARDENING_CHECK hardening-check REQUIRED)
 add_test(NAME hardening_check COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/hardening_check.sh"
                                       "${HARDENING_CHECK}" $<TARGET_FILE:dice> ${dice_target_flags})
 add_test(NAME library_calls COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/library_calls.sh" "${CMAKE_NM}"
@@ -105,6 +94,7 @@ if(TARGET dice_static)
     add_test(NAME static_binary COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/static_binary.sh" "${CMAKE_READELF}"
                                         "${CMAKE_NM}" $<TARGET_OBJECTS:dice_static> $<TARGET_FILE:dice_static>
                                         ${dice_static_pie} $<TARGET_FILE:dice> ${emulator})
+    set_tests_properties(static_binary PROPERTIES SKIP_RETURN_CODE 77)
     if(NOT CMAKE_CROSSCOMPILING)
         add_test(NAME relink COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/relink.sh" "${CMAKE_COMMAND}"
                                      "${CMAKE_CXX_COMPILER}" "${PROJECT_SOURCE_DIR}" $<TARGET_FILE:dice>)
@@ -117,17 +107,10 @@ add_test(NAME install_tree COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/install_tree.
                                    "${CMAKE_CPACK_COMMAND}" "${CMAKE_READELF}" ${packed_linking}
                                    "${packed_notices}" "${CMAKE_CXX_COMPILER}" "${PROJECT_BINARY_DIR}"
                                    $<TARGET_FILE:dice> ${emulator})
-find_program(DPKG_DEB dpkg-deb REQUIRED)
-find_program(LINTIAN lintian REQUIRED)
 add_test(NAME deb_package COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/deb_package.sh" "${CMAKE_CPACK_COMMAND}"
                                   "${DPKG_DEB}" "${LINTIAN}" "${CMAKE_READELF}" "${PROJECT_BINARY_DIR}"
                                   $<TARGET_FILE:dice> ${emulator})
-# CPack builds the RPM with rpmbuild.
-find_program(RPMBUILD rpmbuild REQUIRED)
-find_program(RPM rpm REQUIRED)
-find_program(RPM2CPIO rpm2cpio REQUIRED)
-find_program(RPMLINT rpmlint REQUIRED)
 add_test(NAME rpm_package COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/rpm_package.sh" "${CMAKE_CPACK_COMMAND}"
-                                  "${RPM}" "${RPM2CPIO}" "${RPMLINT}" "${CMAKE_CURRENT_SOURCE_DIR}/rpmlint.toml"
+                                  "${RPM}" "${RPM2CPIO}" "${CPIO}" "${RPMLINT}" "${CMAKE_CURRENT_SOURCE_DIR}/rpmlint.toml"
                                   "${CMAKE_READELF}" "${PROJECT_BINARY_DIR}"
                                   $<TARGET_FILE:dice> ${emulator})

@@ -19,11 +19,9 @@ INSTANTIATE_TEST_SUITE_P(Surroundings, DiceIgnoresItsSurroundings,
                                          SameOutputCase{{"EmptyEnvironment"}, with_env({})}),
                          CaseName());
 
-#ifdef DICE_HAS_OPENPTY
 INSTANTIATE_TEST_SUITE_P(Terminal, DiceIgnoresItsSurroundings,
                          testing::Values(SameOutputCase{{"Terminal"}, writing_to(Sink::terminal)}),
                          CaseName());
-#endif
 
 struct WriteFailureCase : NamedCase<WriteFailureCase> {
     Sink out;

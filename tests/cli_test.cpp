@@ -39,7 +39,12 @@ TEST_P(DiceIgnoresItsSurroundings, WritesWhatAPlainRunWrites)
     const Outcome plain = run_dice();
     ASSERT_EQ(plain.exit_status, 0);
 
-    const Outcome run = run_dice(GetParam().how);
+    Outcome run;
+    try {
+        run = run_dice(GetParam().how);
+    } catch (const Unavailable &lack) {
+        GTEST_SKIP() << lack.what();
+    }
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.err, "");

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,12 @@ struct Outcome {
     int signal = 0;       // 0 unless a signal ended it
     std::string out;
     std::string err;
+};
+
+// Thrown when this machine lacks what an invocation needs, such as a
+// terminal device: the case cannot run here, which is not a failure of dice.
+struct Unavailable : std::runtime_error {
+    using std::runtime_error::runtime_error;
 };
 
 Outcome run_program(const std::string &path, const Invocation &how);

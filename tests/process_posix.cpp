@@ -39,14 +39,19 @@ std::array<int, 2> open_terminal()
 #ifdef DICE_HAS_OPENPTY
     int master = -1;
     int child_side = -1;
-    check(openpty(&master, &child_side, nullptr, nullptr, nullptr) == 0, "openpty");
+    if (openpty(&master, &child_side, nullptr, nullptr, nullptr) != 0) {
+        // A container or sandbox without /dev/ptmx or a devpts of its own.
+        if (errno == ENOENT || errno == ENODEV)
+            throw Unavailable(std::string("no terminal device: openpty: ") + std::strerror(errno));
+        check(false, "openpty");
+    }
     termios mode{};
     check(tcgetattr(child_side, &mode) == 0, "tcgetattr");
     mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     check(tcsetattr(child_side, TCSANOW, &mode) == 0, "tcsetattr");
     return {master, child_side};
 #else
-    throw std::runtime_error("no openpty here, so no terminal");
+    throw Unavailable("no openpty in this C library, so no terminal");
 #endif
 }
 

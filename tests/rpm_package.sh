@@ -7,10 +7,10 @@
 # nothing but the missing signature, and the dice inside it is linked against
 # the system's C library, which the package requires a version of, as rpm
 # found it, and prints what the built one prints.
-# Usage: rpm_package.sh CPACK RPM RPM2CPIO RPMLINT RPMLINT_CONFIG READELF BUILD_DIR DICE [EMULATOR...]
+# Usage: rpm_package.sh CPACK RPM RPM2CPIO CPIO RPMLINT RPMLINT_CONFIG READELF BUILD_DIR DICE [EMULATOR...]
 set -eu
-cpack=$1 rpm=$2 rpm2cpio=$3 rpmlint=$4 config=$5 readelf=$6 build=$7 dice=$8
-shift 8
+cpack=$1 rpm=$2 rpm2cpio=$3 cpio=$4 rpmlint=$5 config=$6 readelf=$7 build=$8 dice=$9
+shift 9
 # shellcheck source=tests/package_common.sh
 . "$(dirname "$0")/package_common.sh"
 
@@ -49,7 +49,7 @@ findings=$("$rpmlint" -c "$config" "$package" | grep -E '^dice[^ ]*: [EW]: ' || 
 
 mkdir "$work/root"
 "$rpm2cpio" "$package" >"$work/payload.cpio"
-(cd "$work/root" && cpio -idm --quiet <"$work/payload.cpio")
+(cd "$work/root" && "$cpio" -idm --quiet <"$work/payload.cpio")
 gzip -t "$work/root/usr/share/man/man1/dice.1.gz" || fail "the manual page is not gzipped"
 no_invented_address "$work/root"
 "$rpm" -qp --changelog "$package" | grep -qF "$maintainer" || fail "the changelog is not signed by the packager"

@@ -9,7 +9,8 @@
 # headers, and the stack protector and fortification from the symbols that
 # dice's own object needs and the program defines.
 # Usage: static_binary.sh READELF NM OBJECT DICE_STATIC PIE DICE [EMULATOR...]
-# where PIE is ON when the program is a static PIE.
+# where PIE is ON when the program is a static PIE. Exits 77, which CTest
+# counts as skipped, where it cannot make the empty root.
 set -eu
 readelf=$1 nm=$2 object=$3 static=$4 pie=$5 dice=$6
 shift 6
@@ -49,8 +50,12 @@ else
     cp "$static" "$work/root/dice"
     if [ "$(id -u)" = 0 ]; then
         chroot "$work/root" /dice >"$work/static.out"
-    else
+    elif unshare --map-root-user true 2>"$work/unshare.err"; then
         unshare --map-root-user chroot "$work/root" /dice >"$work/static.out"
+    else
+        echo "skipped: its headers pass, but running it in an empty root takes root or a user namespace," \
+             "and $(cat "$work/unshare.err")"
+        exit 77
     fi
 fi
 cmp "$work/dynamic.out" "$work/static.out" || fail "the static dice prints other bytes"
