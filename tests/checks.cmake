@@ -62,6 +62,15 @@ if(NOT CMAKE_CROSSCOMPILING)
                                           "${PROJECT_SOURCE_DIR}/README.md"
                                           "${PROJECT_SOURCE_DIR}/.ci/packages.txt")
 
+    # The release files' page names those of this version too.
+    add_test(NAME release_files_version COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/readme_facts.sh" version
+                                                "${PROJECT_SOURCE_DIR}/RELEASE-FILES.md" "${PROJECT_VERSION}")
+    # Every workflow says what it does where people choose one; a name alone
+    # ends its line at the closing quote.
+    add_test(NAME workflow_descriptions COMMAND "${CMAKE_COMMAND}" --workflow --list-presets
+             WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
+    set_tests_properties(workflow_descriptions PROPERTIES FAIL_REGULAR_EXPRESSION "\"\n")
+
     # Every file states its copyright and licence in a form that tools read.
     add_test(NAME reuse_lint COMMAND "${REUSE}" lint WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
 
