@@ -35,20 +35,15 @@ if(release_date STRGREATER today)
     message(FATAL_ERROR "CHANGELOG.md dates ${version} on ${release_date}, after today, ${today}")
 endif()
 
-# The manual page names the version that it documents, and is dated no
-# earlier than the release's notes.
-file(STRINGS "${top}/man/dice.1" page_os REGEX "^\\.Os ")
-if(NOT page_os STREQUAL ".Os dice ${version}")
-    message(FATAL_ERROR "man/dice.1 says \"${page_os}\", not \".Os dice ${version}\"")
-endif()
-file(STRINGS "${top}/man/dice.1" page_date REGEX "^\\.Dd ")
+# The manual page is dated no earlier than the release's notes.
+file(STRINGS "${top}/man/dice.1.in" page_date REGEX "^\\.Dd ")
 if(NOT page_date MATCHES "^\\.Dd ([A-Z][a-z]+ [0-9]+, [0-9]+)$")
-    message(FATAL_ERROR "man/dice.1 has no date of the form .Dd Month D, YYYY: ${page_date}")
+    message(FATAL_ERROR "man/dice.1.in has no date of the form .Dd Month D, YYYY: ${page_date}")
 endif()
 set(page_date "${CMAKE_MATCH_1}")
 dice_date(page_day -d "${page_date}" +%Y-%m-%d)
 if(page_day STRLESS release_date)
-    message(FATAL_ERROR "man/dice.1 is dated ${page_date}, before the release of ${version} on "
+    message(FATAL_ERROR "man/dice.1.in is dated ${page_date}, before the release of ${version} on "
                         "${release_date}: bring its .Dd up to date")
 endif()
 

@@ -74,8 +74,8 @@ if(NOT CMAKE_CROSSCOMPILING)
     # Every file states its copyright and licence in a form that tools read.
     add_test(NAME reuse_lint COMMAND "${REUSE}" lint WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
 
-    add_test(NAME man_page COMMAND "${GROFF}" -mandoc -ww -z "${PROJECT_SOURCE_DIR}/man/dice.1")
-    add_test(NAME man_page_lint COMMAND "${MANDOC}" -Tlint -W warning "${PROJECT_SOURCE_DIR}/man/dice.1")
+    add_test(NAME man_page COMMAND "${GROFF}" -mandoc -ww -z "${PROJECT_BINARY_DIR}/man/dice.1")
+    add_test(NAME man_page_lint COMMAND "${MANDOC}" -Tlint -W warning "${PROJECT_BINARY_DIR}/man/dice.1")
     # groff exits 0 even when it warns: any word from either is a finding.
     set_tests_properties(man_page man_page_lint PROPERTIES FAIL_REGULAR_EXPRESSION ".")
 endif()
