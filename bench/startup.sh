@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: MIT
 # Measures what one run of dice costs, side by side with /bin/true (the floor
 # of any process here), with the same steps written as plain C, and with the
-# statically linked dice that the tarballs and the RPMs carry.
+# statically linked dice that the x86-64 tarball carries.
 # Needs hyperfine, valgrind and GNU time.
 # Usage: bench/startup.sh [path/to/dice [path/to/dice-static]]
 set -eu
