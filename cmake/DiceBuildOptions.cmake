@@ -48,14 +48,30 @@ function(dice_harden_if_supported kind flag kind_of)
     endif()
 endfunction()
 
-# The flags that Debian adds on this processor alone, such as x86's control
-# flow protection, each of the kind that its name says.
-include(DiceLinuxTargets)
-dice_linux_target(processor "${CMAKE_SYSTEM_PROCESSOR}")
-foreach(flag IN LISTS dice_target_flags)
-    string(REGEX REPLACE "^-[fm]|=.*$" "" kind_of "${flag}")
-    dice_harden_if_supported(compile "${flag}" "${kind_of}")
-endforeach()
+# The code generation flags that Debian builds with on this architecture (a
+# cross build's DICE_ARCH), such as x86's control flow protection, as the
+# dpkg-buildflags of the Debian release that builds gives them; each of the
+# kind that its name says. Debian 12's gives none beyond the stack
+# protector; where dpkg-buildflags is missing, the build goes without them.
+set(dice_debian_flags "")
+find_program(DPKG_BUILDFLAGS dpkg-buildflags)
+if(DPKG_BUILDFLAGS AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    set(host "")
+    if(CMAKE_CROSSCOMPILING)
+        set(host DEB_HOST_ARCH=${DICE_ARCH})
+    endif()
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E env ${host} "${DPKG_BUILDFLAGS}" --get CXXFLAGS
+                    OUTPUT_VARIABLE debian_flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    separate_arguments(debian_flags UNIX_COMMAND "${debian_flags}")
+    # Not the paths that it maps, which are the builder's.
+    list(FILTER debian_flags INCLUDE REGEX "^-[fm]")
+    list(FILTER debian_flags EXCLUDE REGEX "^-f[a-z]+-prefix-map=")
+    foreach(flag IN LISTS debian_flags)
+        string(REGEX REPLACE "^-[fm]|=.*$" "" kind_of "${flag}")
+        dice_harden_if_supported(compile "${flag}" "${kind_of}")
+    endforeach()
+    set(dice_debian_flags "${debian_flags}")
+endif()
 dice_harden_if_supported(link "LINKER:-z,relro,-z,now" "relro|now|lazy")
 dice_harden_if_supported(link "LINKER:-z,noexecstack" "execstack")
 # Keeps the C++ runtime libraries out of the binary's needs when nothing uses them.

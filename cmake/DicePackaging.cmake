@@ -34,11 +34,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 if(CMAKE_CROSSCOMPILING AND NOT WIN32)
     # CPack names the host's architecture unless told the target's.
-    dice_linux_target(processor "${CMAKE_SYSTEM_PROCESSOR}")
-    if(NOT dice_target_debian)
-        message(FATAL_ERROR "No row of DiceLinuxTargets.cmake names ${CMAKE_SYSTEM_PROCESSOR}")
-    endif()
-    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "${dice_target_debian}")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "${dice_target_arch}")
     set(CPACK_RPM_PACKAGE_ARCHITECTURE "${dice_target_rpm}")
     # dpkg-shlibdeps knows no package of a cross C library, so the staging
     # script works the dependency out from the binary's symbol versions.

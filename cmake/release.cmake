@@ -1,7 +1,7 @@
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
 # Makes a release in build/dist: the Debian package, the RPM and the tarball
-# for Linux on each architecture of DiceLinuxTargets.cmake, the ZIP for
+# for Linux on each released architecture of architectures.json, the ZIP for
 # Windows, the source archive, the source of the C library in the static
 # x86-64 dice, and SHA256SUMS over them.
 # Every file has the same bytes however often, wherever and whenever it is
@@ -9,15 +9,18 @@
 cmake_minimum_required(VERSION 3.25)
 get_filename_component(top "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 include("${top}/cmake/DiceChangelog.cmake")
-include("${top}/cmake/DiceLinuxTargets.cmake")
-# The native build, the Windows one, and a cross build for every other row.
+include("${top}/cmake/DiceArchitecture.cmake")
+# The native build, the Windows one, and a cross build for every other
+# architecture that the release holds.
 set(compilers c++ x86_64-w64-mingw32-g++-posix)
 set(cross_arches "")
-foreach(row IN LISTS dice_linux_targets)
-    dice_linux_row("${row}")
-    if(NOT dice_target_debian STREQUAL "amd64")
-        list(APPEND cross_arches ${dice_target_debian})
-        list(APPEND compilers ${dice_target_triplet}-g++)
+dice_architecture("" host)
+dice_architectures(arches)
+foreach(arch IN LISTS arches)
+    dice_architecture(${arch} target)
+    if(target_released AND NOT arch STREQUAL host_arch)
+        list(APPEND cross_arches ${arch})
+        list(APPEND compilers ${target_triplet}-g++)
     endif()
 endforeach()
 set(dist "${top}/build/dist")

@@ -80,11 +80,13 @@ if(NOT CMAKE_CROSSCOMPILING)
     set_tests_properties(man_page man_page_lint PROPERTIES FAIL_REGULAR_EXPRESSION ".")
 endif()
 
-# What the binary's checks expect of its architecture, from its row.
-dice_linux_target(processor "${CMAKE_SYSTEM_PROCESSOR}")
-list(JOIN dice_target_calls " " architecture_calls)
+# What the binary's checks expect of its architecture: the flags that Debian
+# builds with there, and what the compiler has dice call.
+include(DiceArchitecture)
+dice_architecture("${DICE_ARCH}" architecture)
+list(JOIN architecture_calls " " architecture_calls)
 add_test(NAME hardening_check COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/hardening_check.sh"
-                                      "${HARDENING_CHECK}" $<TARGET_FILE:dice> ${dice_target_flags})
+                                      "${HARDENING_CHECK}" $<TARGET_FILE:dice> ${dice_debian_flags})
 add_test(NAME library_calls COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/library_calls.sh" "${CMAKE_NM}"
                                     "${architecture_calls}" $<TARGET_OBJECTS:dice>)
 add_test(NAME lean_binary COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/lean_binary.sh"

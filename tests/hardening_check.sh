@@ -8,14 +8,14 @@
 # frame is large enough to need probes, as dice's are not, and of any binary
 # that the host's objdump cannot disassemble.
 # Usage: hardening_check.sh HARDENING_CHECK BINARY [FLAG...]
-# where the FLAGs are those that its architecture's row adds.
+# where the FLAGs are those that Debian builds with on its architecture.
 set -eu
 tool=$1 binary=$2
 shift 2
 
 # Control flow integrity is x86's CET, and Debian's C start-up files carry no
 # CET mark, which counts only when every object carries it. Branch
-# protection is judged where the row adds it, as on AArch64.
+# protection is judged where Debian builds with it, as on AArch64.
 not_applicable='Control flow integrity|Branch Protection'
 case " $* " in
 *" -mbranch-protection="*) not_applicable='Control flow integrity' ;;

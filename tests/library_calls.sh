@@ -8,8 +8,8 @@
 # its output could see. The names are glibc's: its headers turn putchar into
 # putc, printf and fprintf into their fortified forms, and bsearch into an
 # inline function that refers to nothing. CALLS (names, split at spaces) are
-# what the compiler adds of its own on this architecture, as its row in
-# cmake/DiceLinuxTargets.cmake names them.
+# what the compiler adds of its own on this architecture, as
+# architectures.json names them.
 # Usage: library_calls.sh NM CALLS OBJECT...
 set -eu
 nm=$1 calls=$2

@@ -1,0 +1,76 @@
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
+# A Linux architecture is its Debian name. dpkg-architecture says what
+# Debian knows of it; architectures.json holds what only this project knows,
+# for each architecture that dice is built for.
+file(READ "${CMAKE_CURRENT_LIST_DIR}/../architectures.json" dice_architecture_json)
+
+# The Debian architectures of architectures.json, into OUT.
+function(dice_architectures out)
+    string(JSON count LENGTH "${dice_architecture_json}")
+    math(EXPR last "${count} - 1")
+    set(names "")
+    foreach(index RANGE ${last})
+        string(JSON name MEMBER "${dice_architecture_json}" ${index})
+        list(APPEND names ${name})
+    endforeach()
+    set(${out} "${names}" PARENT_SCOPE)
+endfunction()
+
+# For the Debian architecture ARCH, or the host's where ARCH is empty, sets
+# OUT_arch (the Debian name), OUT_triplet (the GNU type), OUT_processor (as
+# uname -m names it), OUT_rpm (the RPM architecture), OUT_emulator (QEMU's
+# user-mode program), OUT_calls (what the compiler has dice call there beyond
+# the C library, a list) and OUT_released (whether the release holds its
+# packages). The file gives the processor, the RPM architecture and the
+# emulator only where they differ from the GNU processor, the processor and
+# qemu-GNU_PROCESSOR.
+function(dice_architecture arch out)
+    find_program(DPKG_ARCHITECTURE dpkg-architecture)
+    if(NOT DPKG_ARCHITECTURE)
+        message(FATAL_ERROR "dpkg-architecture, from the package dpkg-dev, names the Linux architectures' particulars; install it.")
+    endif()
+    if(arch STREQUAL "")
+        execute_process(COMMAND "${DPKG_ARCHITECTURE}" -qDEB_HOST_ARCH
+                        COMMAND_ERROR_IS_FATAL ANY OUTPUT_VARIABLE arch OUTPUT_STRIP_TRAILING_WHITESPACE)
+    endif()
+    string(JSON entry ERROR_VARIABLE unknown GET "${dice_architecture_json}" "${arch}")
+    if(unknown)
+        dice_architectures(known)
+        list(JOIN known " " known)
+        message(FATAL_ERROR "architectures.json has no architecture ${arch}; it has: ${known}")
+    endif()
+    # It warns where the host's compiler is not the architecture's, which matters not here.
+    foreach(query triplet:GNU_TYPE cpu:GNU_CPU)
+        string(REPLACE ":" ";" query "${query}")
+        list(GET query 0 field)
+        list(GET query 1 variable)
+        execute_process(COMMAND "${DPKG_ARCHITECTURE}" -a "${arch}" -qDEB_HOST_${variable}
+                        COMMAND_ERROR_IS_FATAL ANY OUTPUT_VARIABLE ${field} OUTPUT_STRIP_TRAILING_WHITESPACE
+                        ERROR_QUIET)
+    endforeach()
+
+    # Each default in turn, as the RPM architecture's is the processor.
+    set(defaults "processor=${cpu}" "rpm=@processor@" "emulator=qemu-${cpu}" "released=ON")
+    foreach(default IN LISTS defaults)
+        string(REGEX MATCH "^([a-z]+)=(.*)$" _ "${default}")
+        set(field "${CMAKE_MATCH_1}")
+        string(CONFIGURE "${CMAKE_MATCH_2}" ${field} @ONLY)
+        string(JSON value ERROR_VARIABLE absent GET "${entry}" ${field})
+        if(NOT absent)
+            set(${field} "${value}")
+        endif()
+    endforeach()
+    set(calls "")
+    string(JSON count ERROR_VARIABLE absent LENGTH "${entry}" calls)
+    if(NOT absent AND count GREATER 0)
+        math(EXPR last "${count} - 1")
+        foreach(index RANGE ${last})
+            string(JSON call GET "${entry}" calls ${index})
+            list(APPEND calls "${call}")
+        endforeach()
+    endif()
+    foreach(field arch triplet processor rpm emulator calls released)
+        set(${out}_${field} "${${field}}" PARENT_SCOPE)
+    endforeach()
+endfunction()
