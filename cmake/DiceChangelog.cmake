@@ -1,7 +1,7 @@
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
 # Reads CHANGELOG.md ("Keep a Changelog" layout), where release notes are
-# written once, for what the packages and the release need of it.
+# written once, for what the packages need of it.
 
 # Reads the changelog into a list of its lines. Brackets and semicolons would
 # bend a CMake list, so they stand as placeholders until dice_changelog_text.
@@ -22,19 +22,6 @@ function(dice_changelog_text text out)
 endfunction()
 
 set(dice_release_heading "^## <dice-open>([^<]+)<dice-close> - ([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$")
-
-# The date (YYYY-MM-DD) of VERSION's release, or a fatal error if the
-# changelog has no release of that version.
-function(dice_release_date changelog version out)
-    dice_changelog_lines("${changelog}" lines)
-    foreach(line IN LISTS lines)
-        if(line MATCHES "${dice_release_heading}" AND CMAKE_MATCH_1 STREQUAL version)
-            set(${out} "${CMAKE_MATCH_2}-${CMAKE_MATCH_3}-${CMAKE_MATCH_4}" PARENT_SCOPE)
-            return()
-        endif()
-    endforeach()
-    message(FATAL_ERROR "${changelog} has no release ${version}: add its notes there first")
-endfunction()
 
 # What date -u prints, given ARGS, in the C locale, which no builder's
 # locale may change, into OUT.

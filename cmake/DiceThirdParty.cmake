@@ -5,20 +5,15 @@
 # it was built from, as dpkg records them, so that the notices name what the
 # build really used.
 
-# The package that holds FILE, as dpkg names it (NAME or NAME:ARCH), or ""
-# where dpkg knows none: the file that FILE leads to through its links, or,
-# given LINK, FILE itself. On a merged /usr, dpkg may know a program of
-# /usr/bin by its older path in /bin.
+# The package that holds the file that FILE leads to through its links, as
+# dpkg names it (NAME or NAME:ARCH), or "" where dpkg knows none. On a merged
+# /usr, dpkg may know a file of /usr by its older path.
 function(dice_owning_package file out)
     set(${out} "" PARENT_SCOPE)
     if(NOT IS_ABSOLUTE "${file}" OR NOT EXISTS "${file}")
         return()
     endif()
-    if(ARGV2 STREQUAL "LINK")
-        set(path "${file}")
-    else()
-        file(REAL_PATH "${file}" path)
-    endif()
+    file(REAL_PATH "${file}" path)
     string(REGEX REPLACE "^/usr/" "/" unmerged "${path}")
     foreach(candidate IN ITEMS "${path}" "${unmerged}")
         execute_process(COMMAND dpkg-query -S "${candidate}" OUTPUT_VARIABLE owner

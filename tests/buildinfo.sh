@@ -64,31 +64,16 @@ for package in $needed; do
     version=$(dpkg-query -W -f='${Version}' "$package")
     printf '%s\n' "$named" | grep -qxF "$package (= $version)" || fail "does not name $package (= $version)"
 done
-# Each group of what a named package depends on has an alternative named,
-# or provided by a package named.
+# apt finds every dependency of the named packages met where they alone are
+# installed, as dpkg records them here.
+apt=$(mktemp -d)
+trap 'rm -rf "$apt"' EXIT
+mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial"
 # shellcheck disable=SC2086 # One package a word.
-dpkg-query -W -f='${Package}\t${Provides}\t${Pre-Depends}, ${Depends}\n' $names | awk -F'\t' '
-    { provides[NR] = $2; depends[NR] = $3; named[$1] = 1 }
-    END {
-        for (i = 1; i <= NR; i++) {
-            n = split(provides[i], virtual, ",")
-            for (j = 1; j <= n; j++) { sub(/\(.*\)/, "", virtual[j]); gsub(/ /, "", virtual[j]); named[virtual[j]] = 1 }
-        }
-        for (i = 1; i <= NR; i++) {
-            n = split(depends[i], group, ",")
-            for (j = 1; j <= n; j++) {
-                text = group[j]
-                gsub(/\([^)]*\)|:[a-z0-9-]+| /, "", text)
-                if (text == "") continue
-                m = split(text, alternative, "|")
-                found = 0
-                for (k = 1; k <= m; k++) if (alternative[k] in named) found = 1
-                if (!found) missing[group[j]] = 1
-            }
-        }
-        for (group_text in missing) print "nothing named of:" group_text
-        exit length(missing) > 0
-    }' || fail "the list of packages is not closed under their dependencies"
+dpkg-query --status $names >"$apt/status"
+apt-get -q -o Dir::State::status="$apt/status" -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache" \
+    -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts=/dev/null check ||
+    fail "the list of packages is not closed under their dependencies"
 
 native=$(dpkg --print-architecture)
 built_using=$(field X-Dice-Built-Using)

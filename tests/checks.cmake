@@ -45,6 +45,10 @@ if(NOT CMAKE_CROSSCOMPILING)
     add_test(NAME shellcheck COMMAND "${SHELLCHECK}" --external-sources ${shell_scripts}
              WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
 
+    # Every Python program, as .flake8 sets it.
+    file(GLOB python_programs CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tools/*.py")
+    add_test(NAME flake8 COMMAND "${FLAKE8}" ${python_programs} WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
+
     add_test(NAME valgrind_memcheck
         COMMAND "${VALGRIND}" --quiet --error-exitcode=1 --leak-check=full --show-leak-kinds=all
                 --errors-for-leak-kinds=all $<TARGET_FILE:dice>)

@@ -1,0 +1,401 @@
+#!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
+"""Makes a release of dice in build/dist.
+
+It holds the Debian package, the RPM and the tarball for Linux on each
+released architecture of architectures.json, the ZIP for Windows, the
+source archive, the source of the C library in the static x86-64 dice, a
+buildinfo of what made them all, and SHA256SUMS over them. Every file has
+the same bytes however often, wherever and whenever it is made from one
+commit.
+
+Run from a clone, or from the source archive with DICE_SOURCE_ARCHIVE
+naming it; DEBFULLNAME and DEBEMAIL name whoever makes the release.
+"""
+
+import datetime
+import hashlib
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tarfile
+from pathlib import Path
+
+import apt_pkg
+from debian.deb822 import Deb822
+
+TOP = Path(__file__).resolve().parent.parent
+BUILD = TOP / 'build'
+DIST = BUILD / 'dist'
+WINDOWS_COMPILER = 'x86_64-w64-mingw32-g++-posix'
+# The lines of .ci/packages.txt that hold what a release needs.
+NEEDS = ('build', 'package', 'windows', 'release')
+
+
+class Refusal(Exception):
+    """What stops the release, said to whoever makes it."""
+
+
+def run(*command, **options):
+    """What COMMAND prints, without its last line end; a failure stops."""
+    options.setdefault('stderr', subprocess.PIPE)
+    return subprocess.run(command, check=True, stdout=subprocess.PIPE, text=True,
+                          **options).stdout.rstrip('\n')
+
+
+def maintainer():
+    """'NAME <ADDRESS>' from DEBFULLNAME and DEBEMAIL, as Debian's tools read them."""
+    name = os.environ.get('DEBFULLNAME', '')
+    address = os.environ.get('DEBEMAIL', '')
+    wrong = []
+    if not name:
+        wrong.append('DEBFULLNAME is unset or empty: set it to your name.')
+    elif re.search(r'[<>\n]', name):
+        wrong.append(f'DEBFULLNAME is "{name}": a name holds no < > or line end.')
+    if not address:
+        wrong.append('DEBEMAIL is unset or empty: set it to your e-mail address.')
+    elif not re.fullmatch(r'[^ <>@\n]+@[^ <>@.\n]+(\.[^ <>@.\n]+)+', address):
+        wrong.append(f'DEBEMAIL is "{address}", which is no e-mail address: it takes '
+                     'the form user@host.domain, without a name or < >.')
+    if wrong:
+        raise Refusal('The packages name whoever makes them as their maintainer:\n  '
+                      + '\n  '.join(wrong))
+    return f'{name} <{address}>'
+
+
+def architectures():
+    """The released Debian architectures but this machine's, each with its GNU triplet."""
+    native = run('dpkg-architecture', '-qDEB_BUILD_ARCH')
+    arches = json.loads((TOP / 'architectures.json').read_text())
+    # It warns that the host's compiler is not the architecture's.
+    return {arch: run('dpkg-architecture', '-a', arch, '-qDEB_HOST_GNU_TYPE',
+                      stderr=subprocess.DEVNULL)
+            for arch, facts in arches.items()
+            if facts.get('released', True) and arch != native}
+
+
+def needed_packages(cross):
+    """What .ci/packages.txt lists for a release, and each cross compiler."""
+    needs = {}
+    for line in (TOP / '.ci/packages.txt').read_text().splitlines():
+        need, colon, packages = line.partition(':')
+        if colon and not line.startswith('#'):
+            needs[need] = packages.split()
+    packages = [package for need in NEEDS for package in needs[need]]
+    return packages + ['g++-' + triplet.replace('_', '-') for triplet in cross.values()]
+
+
+def check_installed(cache, packages):
+    missing = [package for package in packages
+               if package not in cache or not cache[package].current_ver]
+    if missing:
+        raise Refusal('A release needs these packages, which are not installed: '
+                      + ' '.join(missing)
+                      + '\nInstall them with: apt-get install ' + ' '.join(missing))
+
+
+def project_version():
+    """The version that project() gives, as the build's own cache holds it."""
+    build = BUILD / 'version'
+    query = build / '.cmake/api/v1/query/cache-v2'
+    query.parent.mkdir(parents=True, exist_ok=True)
+    query.touch()
+    run('cmake', '-S', str(TOP), '-B', str(build), '-DBUILD_TESTING=OFF')
+    reply = build / '.cmake/api/v1/reply'
+    index = json.loads(max(reply.glob('index-*.json')).read_text())
+    cache = json.loads((reply / index['reply']['cache-v2']['jsonFile']).read_text())
+    version = next(entry['value'] for entry in cache['entries']
+                   if entry['name'] == 'CMAKE_PROJECT_VERSION')
+    shutil.rmtree(build)
+    return version
+
+
+def check_dates(version):
+    """The release is dated no later than today, and its manual page no earlier."""
+    heading = re.compile(r'^## \[([^]]+)\] - (\d{4}-\d\d-\d\d)$', re.MULTILINE)
+    dates = dict(heading.findall((TOP / 'CHANGELOG.md').read_text()))
+    if version not in dates:
+        raise Refusal(f'CHANGELOG.md has no release {version}: add its notes there first')
+    released = datetime.date.fromisoformat(dates[version])
+    # By the clock of the machine that makes it, as the release can be no older.
+    today = datetime.datetime.now(datetime.timezone.utc).date()
+    if released > today:
+        raise Refusal(f'CHANGELOG.md dates {version} on {released}, after today, {today}')
+    page = re.search(r'^\.Dd (.*)$', (TOP / 'man/dice.1.in').read_text(), re.MULTILINE)
+    try:
+        page_date = datetime.datetime.strptime(page[1], '%B %d, %Y').date()
+    except (TypeError, ValueError):
+        raise Refusal('man/dice.1.in has no date of the form .Dd Month D, YYYY') from None
+    if page_date < released:
+        raise Refusal(f'man/dice.1.in is dated {page[1]}, before the release of {version} '
+                      f'on {released}: bring its .Dd up to date')
+
+
+def commit():
+    """The time and hash of the commit that the source folder holds, and
+    whether it is a git checkout. git archive writes both into
+    cmake/commit.txt (export-subst in .gitattributes); a checkout asks git."""
+    archived = (TOP / 'cmake/commit.txt').read_text().strip()
+    if re.fullmatch(r'\d+ [0-9a-f]+', archived):
+        time, hash_ = archived.split()
+        return time, hash_, False
+    try:
+        changes = run('git', '-C', str(TOP), 'status', '--porcelain')
+        time, hash_ = run('git', '-C', str(TOP), 'log', '-1', '--format=%ct %H').split()
+    except (OSError, subprocess.CalledProcessError):
+        raise Refusal('Neither git nor cmake/commit.txt names this commit; make the release '
+                      'from a clone or from its source archive.') from None
+    if changes:
+        raise Refusal('The work tree has changes that are not committed; a release is made '
+                      f'of one commit:\n{changes}')
+    return time, hash_, True
+
+
+def check_source_archive(version, time, hash_, checkout):
+    """The source archive that a release made from one holds, as it holds every
+    file of the release that it makes again; None from a checkout."""
+    archive = os.environ.get('DICE_SOURCE_ARCHIVE', '')
+    if checkout:
+        if archive:
+            raise Refusal('DICE_SOURCE_ARCHIVE names a source archive, and a clone makes its own')
+        return None
+    archive = Path(archive)
+    if archive.name != f'dice-{version}.tar.gz' or not archive.is_file():
+        raise Refusal('Not a git clone: set DICE_SOURCE_ARCHIVE to the path of the '
+                      f'dice-{version}.tar.gz that this folder was unpacked from.')
+    with tarfile.open(archive) as tar:
+        member = tar.extractfile(f'dice-{version}/cmake/commit.txt')
+        archived = member.read().decode().strip()
+    if archived != f'{time} {hash_}':
+        raise Refusal(f'{archive} holds commit "{archived}", not this folder\'s, "{time} {hash_}"')
+    return archive
+
+
+def owning_package(path, follow=True):
+    """The package that holds PATH, as dpkg names it, or None: of the file that
+    PATH leads to through its links, or, not following them, of PATH itself.
+    On a merged /usr, dpkg may know a file of /usr by its older path."""
+    path = Path(path)
+    if not path.is_absolute() or not path.exists():
+        return None
+    if follow:
+        path = path.resolve()
+    for candidate in (str(path), re.sub('^/usr/', '/', str(path))):
+        owner = subprocess.run(['dpkg-query', '-S', candidate], capture_output=True, text=True)
+        found = re.match(r'([^ ,]+): ', owner.stdout)
+        if owner.returncode == 0 and found:
+            return found[1]
+    return None
+
+
+def library_origin(compiler, flag, source_pattern):
+    """The source package, as (name, version), whose name matches SOURCE_PATTERN,
+    that built the file that COMPILER names when given FLAG, such as
+    -print-file-name=libc.a; None where dpkg knows no such file. A cross
+    package names the source that it was built from in Built-Using."""
+    package = owning_package(run(compiler, flag))
+    if package is None:
+        return None
+    fields = subprocess.run(['dpkg-query', '-W', '-f=${Version}\n${Source}\n${Built-Using}',
+                             package], check=True, stdout=subprocess.PIPE, text=True).stdout
+    version, source, built_using = fields.split('\n')
+    # The Source field names the version only where it differs from the package's.
+    if ' (' not in source:
+        source += f' ({version})'
+    for candidate in [source] + built_using.replace('=', '').split(', '):
+        found = re.fullmatch(rf'({source_pattern}) \( *([^ )]+)\)', candidate)
+        if found:
+            return found[1], found[2]
+    return None
+
+
+def download_glibc_source(source):
+    """Debian's package of the source of the C library in the static dice, as
+    apt finds it in the archive and checks it against the archive's signed
+    index, into build/dist."""
+    # apt fetches as its own user where it can change to one, which it cannot
+    # in a user namespace, as reprotest's; the file is checked all the same.
+    fetched = subprocess.run(['apt-get', 'download', '-q', '-o', 'APT::Sandbox::User=root',
+                              f'glibc-source={source}'],
+                             cwd=DIST, capture_output=True, text=True)
+    if fetched.returncode:
+        raise Refusal(f'{fetched.stdout}{fetched.stderr}apt could not download glibc-source '
+                      f'{source}, the source of the C library in the static dice, which a '
+                      'release carries beside it. Run apt-get update; if the archive no '
+                      f'longer has {source}, bring libc6-dev up to the version that it has: '
+                      'apt-get install --only-upgrade libc6-dev')
+    fetched = list(DIST.glob('glibc-source_*'))
+    if [path.name for path in fetched] != [f'glibc-source_{source}_all.deb']:
+        raise Refusal(f'The static dice holds glibc {source}, and apt fetched: {fetched}')
+    packed = run('dpkg-deb', '--field', str(fetched[0]), 'Version')
+    if packed != source:
+        raise Refusal(f'{fetched[0].name} holds the source of glibc {packed}, not of {source}, '
+                      'which the static dice holds')
+
+
+def build_packages(cross):
+    """Each build's packages, into build/dist: the native one, the Windows
+    one, and one cross build for each other architecture."""
+    for preset, arch in [('package', ''), ('windows-package', '')] + [
+            ('cross-package', arch) for arch in cross]:
+        # One preset makes every cross build, in a folder named after its architecture.
+        build = f'{arch}-package' if arch else preset
+        shutil.rmtree(BUILD / build, ignore_errors=True)
+        subprocess.run(['cmake', '--workflow', '--preset', preset], cwd=TOP, check=True,
+                       env=dict(os.environ, DICE_ARCH=arch))
+        for made in sorted((BUILD / build).glob('*')):
+            if made.suffix in ('.deb', '.rpm', '.zip') or made.name.endswith('.tar.gz'):
+                shutil.copy(made, DIST)
+
+
+def make_source_archive(version, checkout, archive):
+    """The source archive, made by git from a checkout, or the one that the
+    release was made from."""
+    if not checkout:
+        shutil.copy(archive, DIST)
+        return
+    made = DIST / f'dice-{version}.tar.gz'
+    # Folders and programs 0755, other files 0644, as in every package.
+    run('git', '-C', str(TOP), '-c', 'tar.umask=0022', 'archive', '--format=tar.gz',
+        f'--prefix=dice-{version}/', '-o', str(made), 'HEAD')
+    with tarfile.open(made) as tar:
+        modes = {oct(member.mode) for member in tar if member.mode not in (0o755, 0o644)}
+    if modes:
+        raise Refusal(f'The source archive holds modes other than 0755 and 0644: {modes}')
+
+
+def dependency_closure(cache, seeds):
+    """The installed packages that the packages SEEDS need, as Debian's own
+    buildinfo counts them: the seeds, the Essential set, and all that those
+    depend on or pre-depend on, through the first alternative that is
+    installed, or that an installed package provides; each as
+    'NAME (= VERSION)', with ':ARCH' after a NAME of a foreign architecture,
+    in name order."""
+    native = apt_pkg.config.find('APT::Architecture')
+    queue = [package for package in cache.packages
+             if package.current_ver and package.essential and package.architecture == native]
+    queue += [cache[seed] for seed in seeds]
+    seen = set()
+    closure = []
+    while queue:
+        package = queue.pop(0)
+        if package.id in seen or not package.current_ver:
+            continue
+        seen.add(package.id)
+        version = package.current_ver
+        name = package.name
+        if version.arch not in (native, 'all'):
+            name += f':{version.arch}'
+        closure.append(f'{name} (= {version.ver_str})')
+        for kind in ('PreDepends', 'Depends'):
+            for group in version.depends_list.get(kind, []):
+                installed = [target for dependency in group for target in dependency.all_targets()
+                             if target.parent_pkg.current_ver == target]
+                if installed:
+                    queue.append(installed[0].parent_pkg)
+    return sorted(closure)
+
+
+def write_buildinfo(cache, version, hash_, arches, seeds, built_using, path):
+    """What made every file of the release, as deb-buildinfo(5) lays it out,
+    with no time of building, no path and no host name, so that two releases
+    made in one environment give the same file."""
+    release = dict(line.split('=', 1) for line in
+                   Path('/etc/os-release').read_text().splitlines() if '=' in line)
+    release = {key: value.strip('"') for key, value in release.items()}
+    made = sorted(path.name for path in DIST.iterdir())
+    sums = {}
+    for algorithm in ('md5', 'sha1', 'sha256'):
+        sums[algorithm] = ''.join(
+            f'\n {hashlib.new(algorithm, (DIST / name).read_bytes()).hexdigest()} '
+            f'{(DIST / name).stat().st_size} {name}' for name in made)
+    info = Deb822()
+    info['Format'] = '1.0'
+    info['Source'] = 'dice'
+    info['Binary'] = 'dice'
+    info['Architecture'] = ' '.join(arches)
+    info['Version'] = version
+    info['Checksums-Md5'] = sums['md5']
+    info['Checksums-Sha1'] = sums['sha1']
+    info['Checksums-Sha256'] = sums['sha256']
+    info['Build-Origin'] = release['ID']
+    info['Build-Architecture'] = run('dpkg', '--print-architecture')
+    info['Installed-Build-Depends'] = '\n ' + ',\n '.join(dependency_closure(cache, seeds))
+    # The variables that the release reads, which change its bytes.
+    info['Environment'] = ''.join(f'\n {variable}="{os.environ.get(variable, "")}"'
+                                  for variable in ('DEBEMAIL', 'DEBFULLNAME', 'SOURCE_DATE_EPOCH'))
+    info['X-Dice-Debian-Release'] = f"{release['VERSION_ID']} ({release['VERSION_CODENAME']})"
+    info['X-Dice-Commit'] = hash_
+    # The sources of what each program holds of others' code, as Built-Using names them.
+    info['X-Dice-Built-Using'] = ''.join(
+        f'\n {arch}: ' + ', '.join(sorted(f'{name} (= {source})' for name, source in using))
+        for arch, using in built_using.items())
+    path.write_text(info.dump())
+
+
+def release():
+    maintainer()
+    cross = architectures()
+    apt_pkg.init()
+    cache = apt_pkg.Cache(None)
+    packages = needed_packages(cross)
+    check_installed(cache, packages)
+    time, hash_, checkout = commit()
+    version = project_version()
+    check_dates(version)
+    # Every time stamp in the packages, and in the source archive, which git
+    # gives the commit's time, is the time of the release's commit, which a
+    # checkout and its source archive both hold, so that both give one release.
+    os.environ.setdefault('SOURCE_DATE_EPOCH', time)
+    archive = check_source_archive(version, time, hash_, checkout)
+    # A ZIP keeps its times as local time.
+    os.environ['TZ'] = 'UTC'
+    print(f'Releasing dice {version}, with SOURCE_DATE_EPOCH={os.environ["SOURCE_DATE_EPOCH"]}',
+          flush=True)
+
+    shutil.rmtree(DIST, ignore_errors=True)
+    DIST.mkdir(parents=True)
+    # What the static dice and dice.exe hold of others' code.
+    built_using = {
+        run('dpkg', '--print-architecture'): [
+            library_origin('c++', '-print-libgcc-file-name', 'gcc-[0-9]+'),
+            library_origin('c++', '-print-file-name=libc.a', 'glibc')],
+        'win64': [library_origin(WINDOWS_COMPILER, '-print-libgcc-file-name', 'gcc-[0-9]+'),
+                  library_origin(WINDOWS_COMPILER, '-print-file-name=crt2.o', 'mingw-w64')],
+    }
+    if None in [origin for using in built_using.values() for origin in using]:
+        raise Refusal('dpkg knows no source package of the C library, libgcc or MinGW\'s '
+                      f'start-up code that the static programs hold: {built_using}')
+    # The static dice goes nowhere without the source of the C library inside it.
+    glibc = dict(built_using[run('dpkg', '--print-architecture')])['glibc']
+    download_glibc_source(glibc)
+
+    # CPack gives the members of a .deb the modes that the umask allows.
+    os.umask(0o022)
+    build_packages(cross)
+    make_source_archive(version, checkout, archive)
+    arches = sorted([run('dpkg', '--print-architecture')] + list(cross))
+    write_buildinfo(cache, version, hash_, arches, packages, built_using,
+                    DIST / f'dice-{version}.buildinfo')
+
+    sums = ''.join(f'{hashlib.sha256(path.read_bytes()).hexdigest()}  {path.name}\n'
+                   for path in sorted(DIST.iterdir()))
+    (DIST / 'SHA256SUMS').write_text(sums)
+    # What the umask gave them would differ from one builder to the next.
+    DIST.chmod(0o755)
+    for path in DIST.iterdir():
+        path.chmod(0o644)
+    print(f'Release files in {DIST}:\n{sums}', end='')
+
+
+if __name__ == '__main__':
+    try:
+        release()
+    except Refusal as refusal:
+        sys.exit(f'{sys.argv[0]}: {refusal}')
+    except subprocess.CalledProcessError as failure:
+        sys.exit(f'{sys.argv[0]}: {failure}\n{failure.stdout or ""}{failure.stderr or ""}')
