@@ -338,6 +338,9 @@ def write_buildinfo(cache, version, hash_, arches, seeds, built_using, path):
 
 
 def release():
+    # Whatever the caller's, folders and programs 0755 and other files 0644,
+    # as every package holds them.
+    os.umask(0o022)
     maintainer()
     cross = architectures()
     apt_pkg.init()
@@ -374,8 +377,6 @@ def release():
     glibc = dict(built_using[run('dpkg', '--print-architecture')])['glibc']
     download_glibc_source(glibc)
 
-    # CPack gives the members of a .deb the modes that the umask allows.
-    os.umask(0o022)
     build_packages(cross)
     make_source_archive(version, checkout, archive)
     arches = sorted([run('dpkg', '--print-architecture')] + list(cross))
