@@ -54,10 +54,6 @@ gzip -dc "$docs/changelog.gz" | grep -qF -- "-- $maintainer  " || fail "the chan
 gzip -dc "$docs/changelog.gz" | head -n 1 | grep -q "^dice ($version) " ||
     fail "the changelog does not start with version $version"
 
-# Every tag, down to the pedantic ones, is a finding; lintian's warning about
-# running as root goes to standard error.
-findings=$("$lintian" --display-info --pedantic --display-experimental "$deb" 2>/dev/null) ||
-    fail "lintian failed: $findings"
-[ -z "$findings" ] || fail "lintian: $findings"
+sh "$(dirname "$0")/lint_packages.sh" "$lintian" - - "$deb"
 
 prints_as_built "$work/root/usr/bin/dice" "$@"

@@ -43,9 +43,7 @@ expected=$(printf '%s\n' /usr/bin/dice /usr/share/doc/dice "$licences" /usr/shar
 [ "$files" = "$expected" ] || fail "the package holds: $files"
 "$rpm" -qplv "$package" | awk '{ print $1, $9 }' | standard_modes
 
-# rpmlint exits non-zero for the missing signature alone; what it reports is judged instead.
-findings=$("$rpmlint" -c "$config" "$package" | grep -E '^dice[^ ]*: [EW]: ' || true)
-[ "$findings" = "dice.$arch: E: no-signature" ] || fail "rpmlint: $findings"
+sh "$(dirname "$0")/lint_packages.sh" - "$rpmlint" "$config" "$package"
 
 mkdir "$work/root"
 "$rpm2cpio" "$package" >"$work/payload.cpio"
