@@ -19,12 +19,10 @@ endfunction()
 
 # For the Debian architecture ARCH, or the host's where ARCH is empty, sets
 # OUT_arch (the Debian name), OUT_triplet (the GNU type), OUT_processor (as
-# uname -m names it), OUT_rpm (the RPM architecture), OUT_emulator (QEMU's
-# user-mode program), OUT_calls (what the compiler has dice call there beyond
-# the C library, a list) and OUT_released (whether the release holds its
-# packages). The file gives the processor, the RPM architecture and the
-# emulator only where they differ from the GNU processor, the processor and
-# qemu-GNU_PROCESSOR.
+# uname -m names it), OUT_emulator (QEMU's user-mode program) and OUT_calls
+# (what the compiler has dice call there beyond the C library, a list). The
+# file gives the processor and the emulator only where they differ from the
+# GNU processor and qemu-GNU_PROCESSOR.
 function(dice_architecture arch out)
     find_program(DPKG_ARCHITECTURE dpkg-architecture)
     if(NOT DPKG_ARCHITECTURE)
@@ -50,12 +48,9 @@ function(dice_architecture arch out)
                         ERROR_QUIET)
     endforeach()
 
-    # Each default in turn, as the RPM architecture's is the processor.
-    set(defaults "processor=${cpu}" "rpm=@processor@" "emulator=qemu-${cpu}" "released=ON")
-    foreach(default IN LISTS defaults)
-        string(REGEX MATCH "^([a-z]+)=(.*)$" _ "${default}")
-        set(field "${CMAKE_MATCH_1}")
-        string(CONFIGURE "${CMAKE_MATCH_2}" ${field} @ONLY)
+    set(processor "${cpu}")
+    set(emulator "qemu-${cpu}")
+    foreach(field processor emulator)
         string(JSON value ERROR_VARIABLE absent GET "${entry}" ${field})
         if(NOT absent)
             set(${field} "${value}")
@@ -70,7 +65,7 @@ function(dice_architecture arch out)
             list(APPEND calls "${call}")
         endforeach()
     endif()
-    foreach(field arch triplet processor rpm emulator calls released)
+    foreach(field arch triplet processor emulator calls)
         set(${out}_${field} "${${field}}" PARENT_SCOPE)
     endforeach()
 endfunction()

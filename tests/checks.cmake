@@ -105,7 +105,8 @@ set(packed_linking dynamic)
 set(packed_notices "")
 if(TARGET dice_static)
     set(packed_linking static)
-    list(JOIN CPACK_DICE_STATIC_NOTICES " " packed_notices)
+    # What the static dice's terms ask to travel with it, beside LICENSE.
+    set(packed_notices "THIRD-PARTY LGPL-2.1 glibc-copyright")
     add_test(NAME static_binary COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/static_binary.sh" "${CMAKE_READELF}"
                                         "${CMAKE_NM}" $<TARGET_OBJECTS:dice_static> $<TARGET_FILE:dice_static>
                                         ${dice_static_pie} $<TARGET_FILE:dice> ${emulator})
@@ -119,13 +120,13 @@ if(TARGET dice_static)
                                              $<TARGET_OBJECTS:dice_static>)
 endif()
 add_test(NAME install_tree COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/install_tree.sh" "${CMAKE_COMMAND}"
-                                   "${CMAKE_CPACK_COMMAND}" "${CMAKE_READELF}" ${packed_linking}
+                                   "${PROJECT_SOURCE_DIR}/tools/package.py" "${CMAKE_READELF}" ${packed_linking}
                                    "${packed_notices}" "${CMAKE_CXX_COMPILER}" "${PROJECT_BINARY_DIR}"
                                    $<TARGET_FILE:dice> ${emulator})
-add_test(NAME deb_package COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/deb_package.sh" "${CMAKE_CPACK_COMMAND}"
+add_test(NAME deb_package COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/deb_package.sh" "${PROJECT_SOURCE_DIR}/tools/package.py"
                                   "${DPKG_DEB}" "${LINTIAN}" "${CMAKE_READELF}" "${PROJECT_BINARY_DIR}"
                                   $<TARGET_FILE:dice> ${emulator})
-add_test(NAME rpm_package COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/rpm_package.sh" "${CMAKE_CPACK_COMMAND}"
+add_test(NAME rpm_package COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/rpm_package.sh" "${PROJECT_SOURCE_DIR}/tools/package.py"
                                   "${RPM}" "${RPM2CPIO}" "${CPIO}" "${RPMLINT}" "${CMAKE_CURRENT_SOURCE_DIR}/rpmlint.toml"
                                   "${CMAKE_READELF}" "${PROJECT_BINARY_DIR}"
                                   $<TARGET_FILE:dice> ${emulator})

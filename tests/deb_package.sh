@@ -5,14 +5,14 @@
 # binary, its gzipped manual page, the copyright file and the changelog alone,
 # its control fields and documents are what Debian expects, lintian finds
 # nothing, and the dice inside it prints what the built one prints.
-# Usage: deb_package.sh CPACK DPKG_DEB LINTIAN READELF BUILD_DIR DICE [EMULATOR...]
+# Usage: deb_package.sh PACKAGER DPKG_DEB LINTIAN READELF BUILD_DIR DICE [EMULATOR...]
 set -eu
-cpack=$1 dpkg_deb=$2 lintian=$3 readelf=$4 build=$5 dice=$6
+packager=$1 dpkg_deb=$2 lintian=$3 readelf=$4 build=$5 dice=$6
 shift 6
 # shellcheck source=tests/package_common.sh
 . "$(dirname "$0")/package_common.sh"
 
-make_package DEB deb
+make_package deb deb
 deb=$package
 
 "$dpkg_deb" -c "$deb"

@@ -10,9 +10,9 @@
 # static, holds beside the licence the NOTICES (names, split at spaces) of
 # the libraries in it, which name the packages that the compiler CXX took
 # them from.
-# Usage: install_tree.sh CMAKE CPACK READELF LINKING NOTICES CXX BUILD_DIR DICE [EMULATOR...]
+# Usage: install_tree.sh CMAKE PACKAGER READELF LINKING NOTICES CXX BUILD_DIR DICE [EMULATOR...]
 set -eu
-cmake=$1 cpack=$2 readelf=$3 linking=$4 notices=$5 cxx=$6 build=$7 dice=$8
+cmake=$1 packager=$2 readelf=$3 linking=$4 notices=$5 cxx=$6 build=$7 dice=$8
 shift 8
 # shellcheck source=tests/package_common.sh
 . "$(dirname "$0")/package_common.sh"
@@ -28,7 +28,7 @@ expected='./bin/dice
 (cd "$work/root" && find . -mindepth 1 -printf '%M %p\n') | standard_modes
 prints_as_built "$work/root/bin/dice" "$@"
 
-make_package TGZ tar.gz
+make_package tgz tar.gz
 listing=$(tar -tzvf "$package" | awk '{ print $1, $6 }')
 printf '%s\n' "$listing" | standard_modes
 names=$(printf '%s\n' "$listing" | cut -d ' ' -f 2)

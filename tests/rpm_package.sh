@@ -7,14 +7,14 @@
 # nothing but the missing signature, and the dice inside it is linked against
 # the system's C library, which the package requires a version of, as rpm
 # found it, and prints what the built one prints.
-# Usage: rpm_package.sh CPACK RPM RPM2CPIO CPIO RPMLINT RPMLINT_CONFIG READELF BUILD_DIR DICE [EMULATOR...]
+# Usage: rpm_package.sh PACKAGER RPM RPM2CPIO CPIO RPMLINT RPMLINT_CONFIG READELF BUILD_DIR DICE [EMULATOR...]
 set -eu
-cpack=$1 rpm=$2 rpm2cpio=$3 cpio=$4 rpmlint=$5 config=$6 readelf=$7 build=$8 dice=$9
+packager=$1 rpm=$2 rpm2cpio=$3 cpio=$4 rpmlint=$5 config=$6 readelf=$7 build=$8 dice=$9
 shift 9
 # shellcheck source=tests/package_common.sh
 . "$(dirname "$0")/package_common.sh"
 
-make_package RPM rpm
+make_package rpm rpm
 version=$("$rpm" -qp --queryformat '%{VERSION}' "$package")
 arch=$("$rpm" -qp --queryformat '%{ARCH}' "$package")
 [ "$(basename "$package")" = "dice-$version-1.$arch.rpm" ] || fail "not named as RPM names it: $package"
@@ -29,13 +29,18 @@ printf '%s\n' "$fields" | grep -qx 'License=MIT' || fail "the licence is not MIT
 printf '%s\n' "$fields" | grep -qx 'URL=(none)' || fail "a URL"
 printf '%s\n' "$fields" | grep -qxF "Packager=$maintainer" || fail "the packager is not the one who made it"
 "$rpm" -qp --queryformat '%{DESCRIPTION}' "$package" | grep -q 'bsearch' || fail "no description of dice"
-# What CPack writes where a project says nothing: a group, an install prefix
-# to move, a changelog of its own.
+# What a packaging tool writes where a project says nothing: a group, an
+# install prefix to move, a changelog of its own.
 "$rpm" -qpi "$package" | no_defaults
 [ "$("$rpm" -qp --queryformat '%{PREFIXES}' "$package")" = "(none)" ] || fail "the package is relocatable"
 changelog=$("$rpm" -qp --changelog "$package")
 printf '%s\n' "$changelog" | no_defaults
 printf '%s\n' "$changelog" | head -n 1 | grep -q "^\* .* - $version-1\$" || fail "the changelog does not start with $version"
+# rpm expands a macro in the spec, and so in a changelog pasted into it: a
+# % of the notes, as in %license, must come through as written.
+released_notes=$(sed -n '/^## \[[0-9]/,$p' "$(dirname "$0")/../CHANGELOG.md")
+[ "$(printf '%s' "$changelog" | tr -cd % | wc -c)" = "$(printf '%s' "$released_notes" | tr -cd % | wc -c)" ] ||
+    fail "the changelog does not hold each % of the release notes"
 [ "$("$rpm" -qp --licensefiles "$package")" = "$licences" ] || fail "the licences are not marked %license"
 
 files=$("$rpm" -qpl "$package")

@@ -8,14 +8,14 @@
 # that the compiler CXX took the start-up code and libgcc from, and carries
 # the runtime's copyright file with its Zope licence; and the
 # dice.exe inside it prints what the built one prints.
-# Usage: zip_package.sh CPACK OBJDUMP CXX BUILD_DIR DICE_EXE [EMULATOR...]
+# Usage: zip_package.sh PACKAGER OBJDUMP CXX BUILD_DIR DICE_EXE [EMULATOR...]
 set -eu
-cpack=$1 objdump=$2 cxx=$3 build=$4 dice=$5
+packager=$1 objdump=$2 cxx=$3 build=$4 dice=$5
 shift 5
 # shellcheck source=tests/package_common.sh
 . "$(dirname "$0")/package_common.sh"
 
-make_package ZIP zip
+make_package zip zip
 zip=$package
 top=$(basename "$zip" .zip)
 case $top in dice-*-win64) ;; *) fail "not named as a 64-bit Windows package: $top" ;; esac

@@ -28,43 +28,13 @@ from pathlib import Path
 import apt_pkg
 from debian.deb822 import Deb822
 
-TOP = Path(__file__).resolve().parent.parent
-BUILD = TOP / 'build'
-DIST = BUILD / 'dist'
-WINDOWS_COMPILER = 'x86_64-w64-mingw32-g++-posix'
+import package
+from package import Refusal, run
+
+TOP = package.TOP
+DIST = package.BUILD / 'dist'
 # The lines of .ci/packages.txt that hold what a release needs.
 NEEDS = ('build', 'package', 'windows', 'release')
-
-
-class Refusal(Exception):
-    """What stops the release, said to whoever makes it."""
-
-
-def run(*command, **options):
-    """What COMMAND prints, without its last line end; a failure stops."""
-    options.setdefault('stderr', subprocess.PIPE)
-    return subprocess.run(command, check=True, stdout=subprocess.PIPE, text=True,
-                          **options).stdout.rstrip('\n')
-
-
-def maintainer():
-    """'NAME <ADDRESS>' from DEBFULLNAME and DEBEMAIL, as Debian's tools read them."""
-    name = os.environ.get('DEBFULLNAME', '')
-    address = os.environ.get('DEBEMAIL', '')
-    wrong = []
-    if not name:
-        wrong.append('DEBFULLNAME is unset or empty: set it to your name.')
-    elif re.search(r'[<>\n]', name):
-        wrong.append(f'DEBFULLNAME is "{name}": a name holds no < > or line end.')
-    if not address:
-        wrong.append('DEBEMAIL is unset or empty: set it to your e-mail address.')
-    elif not re.fullmatch(r'[^ <>@\n]+@[^ <>@.\n]+(\.[^ <>@.\n]+)+', address):
-        wrong.append(f'DEBEMAIL is "{address}", which is no e-mail address: it takes '
-                     'the form user@host.domain, without a name or < >.')
-    if wrong:
-        raise Refusal('The packages name whoever makes them as their maintainer:\n  '
-                      + '\n  '.join(wrong))
-    return f'{name} <{address}>'
 
 
 def architectures():
@@ -98,22 +68,6 @@ def check_installed(cache, packages):
                       + '\nInstall them with: apt-get install ' + ' '.join(missing))
 
 
-def project_version():
-    """The version that project() gives, as the build's own cache holds it."""
-    build = BUILD / 'version'
-    query = build / '.cmake/api/v1/query/cache-v2'
-    query.parent.mkdir(parents=True, exist_ok=True)
-    query.touch()
-    run('cmake', '-S', str(TOP), '-B', str(build), '-DBUILD_TESTING=OFF')
-    reply = build / '.cmake/api/v1/reply'
-    index = json.loads(max(reply.glob('index-*.json')).read_text())
-    cache = json.loads((reply / index['reply']['cache-v2']['jsonFile']).read_text())
-    version = next(entry['value'] for entry in cache['entries']
-                   if entry['name'] == 'CMAKE_PROJECT_VERSION')
-    shutil.rmtree(build)
-    return version
-
-
 def check_dates(version):
     """The release is dated no later than today, and its manual page no earlier."""
     heading = re.compile(r'^## \[([^]]+)\] - (\d{4}-\d\d-\d\d)$', re.MULTILINE)
@@ -137,22 +91,18 @@ def check_dates(version):
 
 def commit():
     """The time and hash of the commit that the source folder holds, and
-    whether it is a git checkout. git archive writes both into
-    cmake/commit.txt (export-subst in .gitattributes); a checkout asks git."""
-    archived = (TOP / 'cmake/commit.txt').read_text().strip()
-    if re.fullmatch(r'\d+ [0-9a-f]+', archived):
-        time, hash_ = archived.split()
-        return time, hash_, False
-    try:
-        changes = run('git', '-C', str(TOP), 'status', '--porcelain')
-        time, hash_ = run('git', '-C', str(TOP), 'log', '-1', '--format=%ct %H').split()
-    except (OSError, subprocess.CalledProcessError):
+    whether it is a git checkout, whose work tree must hold no changes."""
+    found = package.commit()
+    if found is None:
         raise Refusal('Neither git nor cmake/commit.txt names this commit; make the release '
-                      'from a clone or from its source archive.') from None
-    if changes:
-        raise Refusal('The work tree has changes that are not committed; a release is made '
-                      f'of one commit:\n{changes}')
-    return time, hash_, True
+                      'from a clone or from its source archive.')
+    checkout = not re.fullmatch(r'\d+ [0-9a-f]+', (TOP / 'cmake/commit.txt').read_text().strip())
+    if checkout:
+        changes = run('git', '-C', str(TOP), 'status', '--porcelain')
+        if changes:
+            raise Refusal('The work tree has changes that are not committed; a release is made '
+                          f'of one commit:\n{changes}')
+    return (*found, checkout)
 
 
 def check_source_archive(version, time, hash_, checkout):
@@ -173,44 +123,6 @@ def check_source_archive(version, time, hash_, checkout):
     if archived != f'{time} {hash_}':
         raise Refusal(f'{archive} holds commit "{archived}", not this folder\'s, "{time} {hash_}"')
     return archive
-
-
-def owning_package(path, follow=True):
-    """The package that holds PATH, as dpkg names it, or None: of the file that
-    PATH leads to through its links, or, not following them, of PATH itself.
-    On a merged /usr, dpkg may know a file of /usr by its older path."""
-    path = Path(path)
-    if not path.is_absolute() or not path.exists():
-        return None
-    if follow:
-        path = path.resolve()
-    for candidate in (str(path), re.sub('^/usr/', '/', str(path))):
-        owner = subprocess.run(['dpkg-query', '-S', candidate], capture_output=True, text=True)
-        found = re.match(r'([^ ,]+): ', owner.stdout)
-        if owner.returncode == 0 and found:
-            return found[1]
-    return None
-
-
-def library_origin(compiler, flag, source_pattern):
-    """The source package, as (name, version), whose name matches SOURCE_PATTERN,
-    that built the file that COMPILER names when given FLAG, such as
-    -print-file-name=libc.a; None where dpkg knows no such file. A cross
-    package names the source that it was built from in Built-Using."""
-    package = owning_package(run(compiler, flag))
-    if package is None:
-        return None
-    fields = subprocess.run(['dpkg-query', '-W', '-f=${Version}\n${Source}\n${Built-Using}',
-                             package], check=True, stdout=subprocess.PIPE, text=True).stdout
-    version, source, built_using = fields.split('\n')
-    # The Source field names the version only where it differs from the package's.
-    if ' (' not in source:
-        source += f' ({version})'
-    for candidate in [source] + built_using.replace('=', '').split(', '):
-        found = re.fullmatch(rf'({source_pattern}) \( *([^ )]+)\)', candidate)
-        if found:
-            return found[1], found[2]
-    return None
 
 
 def download_glibc_source(source):
@@ -235,21 +147,6 @@ def download_glibc_source(source):
     if packed != source:
         raise Refusal(f'{fetched[0].name} holds the source of glibc {packed}, not of {source}, '
                       'which the static dice holds')
-
-
-def build_packages(cross):
-    """Each build's packages, into build/dist: the native one, the Windows
-    one, and one cross build for each other architecture."""
-    for preset, arch in [('package', ''), ('windows-package', '')] + [
-            ('cross-package', arch) for arch in cross]:
-        # One preset makes every cross build, in a folder named after its architecture.
-        build = f'{arch}-package' if arch else preset
-        shutil.rmtree(BUILD / build, ignore_errors=True)
-        subprocess.run(['cmake', '--workflow', '--preset', preset], cwd=TOP, check=True,
-                       env=dict(os.environ, DICE_ARCH=arch))
-        for made in sorted((BUILD / build).glob('*')):
-            if made.suffix in ('.deb', '.rpm', '.zip') or made.name.endswith('.tar.gz'):
-                shutil.copy(made, DIST)
 
 
 def make_source_archive(version, checkout, archive):
@@ -332,7 +229,8 @@ def write_buildinfo(cache, version, hash_, arches, seeds, built_using, path):
     info['X-Dice-Commit'] = hash_
     # The sources of what each program holds of others' code, as Built-Using names them.
     info['X-Dice-Built-Using'] = ''.join(
-        f'\n {arch}: ' + ', '.join(sorted(f'{name} (= {source})' for name, source in using))
+        f'\n {arch}: ' + ', '.join(sorted(f'{origin["origin"]} (= {origin["source"]})'
+                                          for origin in using.values()))
         for arch, using in built_using.items())
     path.write_text(info.dump())
 
@@ -341,14 +239,19 @@ def release():
     # Whatever the caller's, folders and programs 0755 and other files 0644,
     # as every package holds them.
     os.umask(0o022)
-    maintainer()
+    package.maintainer()
     cross = architectures()
     apt_pkg.init()
     cache = apt_pkg.Cache(None)
     packages = needed_packages(cross)
     check_installed(cache, packages)
     time, hash_, checkout = commit()
-    version = project_version()
+    # The builds, configured anew: the native one, the Windows one, and one
+    # for each other architecture.
+    builds = [package.configure('package'), package.configure('windows-package')] + [
+        package.configure('cross-package', arch) for arch in cross]
+    native, windows = (package.read_build(folder) for folder in builds[:2])
+    version = native['version']
     check_dates(version)
     # Every time stamp in the packages, and in the source archive, which git
     # gives the commit's time, is the time of the release's commit, which a
@@ -362,26 +265,16 @@ def release():
 
     shutil.rmtree(DIST, ignore_errors=True)
     DIST.mkdir(parents=True)
-    # What the static dice and dice.exe hold of others' code.
-    built_using = {
-        run('dpkg', '--print-architecture'): [
-            library_origin('c++', '-print-libgcc-file-name', 'gcc-[0-9]+'),
-            library_origin('c++', '-print-file-name=libc.a', 'glibc')],
-        'win64': [library_origin(WINDOWS_COMPILER, '-print-libgcc-file-name', 'gcc-[0-9]+'),
-                  library_origin(WINDOWS_COMPILER, '-print-file-name=crt2.o', 'mingw-w64')],
-    }
-    if None in [origin for using in built_using.values() for origin in using]:
-        raise Refusal('dpkg knows no source package of the C library, libgcc or MinGW\'s '
-                      f'start-up code that the static programs hold: {built_using}')
-    # The static dice goes nowhere without the source of the C library inside it.
-    glibc = dict(built_using[run('dpkg', '--print-architecture')])['glibc']
-    download_glibc_source(glibc)
-
-    build_packages(cross)
+    # What the static dice and dice.exe hold of others' code; the static
+    # dice goes nowhere without the source of the C library inside it.
+    built_using = {native['debian']: package.origins(native), 'win64': package.origins(windows)}
+    download_glibc_source(built_using[native['debian']]['glibc']['source'])
+    for folder in builds:
+        package.make(folder)
+        package.make_packages(folder, DIST)
     make_source_archive(version, checkout, archive)
-    arches = sorted([run('dpkg', '--print-architecture')] + list(cross))
-    write_buildinfo(cache, version, hash_, arches, packages, built_using,
-                    DIST / f'dice-{version}.buildinfo')
+    write_buildinfo(cache, version, hash_, sorted([native['debian']] + list(cross)), packages,
+                    built_using, DIST / f'dice-{version}.buildinfo')
 
     sums = ''.join(f'{hashlib.sha256(path.read_bytes()).hexdigest()}  {path.name}\n'
                    for path in sorted(DIST.iterdir()))
