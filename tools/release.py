@@ -28,8 +28,10 @@ from pathlib import Path
 import apt_pkg
 from debian.deb822 import Deb822
 
-import package
-from package import Refusal, run
+# A checkout must stay as committed, which a __pycache__ folder would change.
+sys.dont_write_bytecode = True
+import package  # noqa: E402
+from package import Refusal, run  # noqa: E402
 
 TOP = package.TOP
 DIST = package.BUILD / 'dist'
@@ -70,11 +72,10 @@ def check_installed(cache, packages):
 
 def check_dates(version):
     """The release is dated no later than today, and its manual page no earlier."""
-    heading = re.compile(r'^## \[([^]]+)\] - (\d{4}-\d\d-\d\d)$', re.MULTILINE)
-    dates = dict(heading.findall((TOP / 'CHANGELOG.md').read_text()))
+    dates = {release: date for release, date, _ in package.release_notes()}
     if version not in dates:
         raise Refusal(f'CHANGELOG.md has no release {version}: add its notes there first')
-    released = datetime.date.fromisoformat(dates[version])
+    released = dates[version]
     # By the clock of the machine that makes it, as the release can be no older.
     today = datetime.datetime.now(datetime.timezone.utc).date()
     if released > today:
