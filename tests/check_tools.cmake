@@ -21,14 +21,8 @@ dice_need_program(DPKG_ARCHITECTURE dpkg-architecture dpkg-dev DICE_CHECKS)
 dice_need_program(HARDENING_CHECK hardening-check devscripts DICE_CHECKS)
 dice_need_program(DPKG_DEB dpkg-deb dpkg DICE_CHECKS)
 dice_need_program(LINTIAN lintian lintian DICE_CHECKS)
-# tools/package.py makes the packages with Debian's python3 and python3-debian,
-# dpkg-deb, dpkg-shlibdeps and rpmbuild; the RPM's check unpacks it with
-# rpm2cpio and cpio.
-execute_process(COMMAND /usr/bin/python3 -c "import debian.deb822" RESULT_VARIABLE dice_no_python_debian
-                OUTPUT_QUIET ERROR_QUIET)
-if(dice_no_python_debian)
-    dice_lacks("Debian's python3 with python3-debian" python3-debian DICE_CHECKS)
-endif()
+# tools/package.py makes the packages with dpkg-deb, dpkg-shlibdeps and
+# rpmbuild; the RPM's check unpacks it with rpm2cpio and cpio.
 dice_need_program(DPKG_SHLIBDEPS dpkg-shlibdeps dpkg-dev DICE_CHECKS)
 dice_need_program(RPMBUILD rpmbuild rpm DICE_CHECKS)
 dice_need_program(RPM rpm rpm DICE_CHECKS)
