@@ -21,6 +21,7 @@ that time, so that the same build gives the same bytes.
 import argparse
 import datetime
 import email.utils
+import hashlib
 import io
 import json
 import os
@@ -307,13 +308,11 @@ def make_deb(build, work, out, packager, newest_time):
     description = (TOP / 'packaging/description.txt').read_text().rstrip('\n')
     control['Description'] = build['summary'] + ''.join(
         f'\n {line}' if line else '\n .' for line in description.split('\n'))
+    sums = ''.join(f'{hashlib.md5(path.read_bytes()).hexdigest()}  {path.relative_to(root)}\n'
+                   for path in sorted(root.rglob('*')) if path.is_file())
     (root / 'DEBIAN').mkdir()
     (root / 'DEBIAN/control').write_text(control.dump())
-    sums = run('find', '.', '-type', 'f', '!', '-path', './DEBIAN/*', '-exec', 'md5sum', '{}', '+',
-               cwd=root)
-    (root / 'DEBIAN/md5sums').write_text(''.join(
-        f'{line.replace("  ./", "  ", 1)}\n' for line in sorted(sums.splitlines(),
-                                                                key=lambda line: line[34:])))
+    (root / 'DEBIAN/md5sums').write_text(sums)
     settle(root)
     made = out / f'dice_{build["version"]}_{build["debian"]}.deb'
     run('dpkg-deb', '--root-owner-group', '--build', str(root), str(made))
@@ -418,6 +417,8 @@ def make_zip(build, work, out, notices):
 
 def read_build(folder):
     """What BUILD's package.json says of it, with the Debian and RPM architectures."""
+    if not (folder / 'package.json').is_file():
+        raise Refusal(f'{folder} is no configured build of dice: it has no package.json')
     build = json.loads((folder / 'package.json').read_text())
     build['dir'] = folder
     if build['system'] == 'Linux':
