@@ -123,8 +123,10 @@ add_test(NAME install_tree COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/install_tree.
                                    "${PROJECT_SOURCE_DIR}/tools/package.py" "${CMAKE_READELF}" ${packed_linking}
                                    "${packed_notices}" "${CMAKE_CXX_COMPILER}" "${PROJECT_BINARY_DIR}"
                                    $<TARGET_FILE:dice> ${emulator})
+list(JOIN dice_debian_flags " " debian_flags)
 add_test(NAME deb_package COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/deb_package.sh" "${PROJECT_SOURCE_DIR}/tools/package.py"
-                                  "${DPKG_DEB}" "${LINTIAN}" "${CMAKE_READELF}" "${PROJECT_BINARY_DIR}"
+                                  "${DPKG_DEB}" "${LINTIAN}" "${CMAKE_READELF}" "${HARDENING_CHECK}"
+                                  "${debian_flags}" "${PROJECT_BINARY_DIR}"
                                   $<TARGET_FILE:dice> ${emulator})
 add_test(NAME rpm_package COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/rpm_package.sh" "${PROJECT_SOURCE_DIR}/tools/package.py"
                                   "${RPM}" "${RPM2CPIO}" "${CPIO}" "${RPMLINT}" "${CMAKE_CURRENT_SOURCE_DIR}/rpmlint.toml"

@@ -2,13 +2,16 @@
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
 # Makes the Debian package of the build tree, and fails unless it holds the
-# binary, its gzipped manual page, the copyright file and the changelog alone,
-# its control fields and documents are what Debian expects, lintian finds
-# nothing, and the dice inside it prints what the built one prints.
-# Usage: deb_package.sh PACKAGER DPKG_DEB LINTIAN READELF BUILD_DIR DICE [EMULATOR...]
+# binary, its gzipped manual page, the copyright file and the changelog
+# alone, its control fields and documents are what Debian expects, lintian
+# finds nothing, and the dice inside it is hardened as Debian builds and
+# prints what the built one prints.
+# Usage: deb_package.sh PACKAGER DPKG_DEB LINTIAN READELF HARDENING_CHECK FLAGS BUILD_DIR DICE [EMULATOR...]
+# where FLAGS (split at spaces) are those that Debian builds with on the
+# architecture, which hardening_check.sh holds the packaged dice to.
 set -eu
-packager=$1 dpkg_deb=$2 lintian=$3 readelf=$4 build=$5 dice=$6
-shift 6
+packager=$1 dpkg_deb=$2 lintian=$3 readelf=$4 hardening=$5 flags=$6 build=$7 dice=$8
+shift 8
 # shellcheck source=tests/package_common.sh
 . "$(dirname "$0")/package_common.sh"
 
@@ -33,6 +36,9 @@ version=$("$dpkg_deb" -f "$deb" Version)
 "$dpkg_deb" -x "$deb" "$work/root"
 # Debian's policy: linked dynamically against the system's C library.
 linked_as dynamic "$work/root/usr/bin/dice"
+# shellcheck disable=SC2086 # One flag a word.
+report=$(sh "$(dirname "$0")/hardening_check.sh" "$hardening" "$work/root/usr/bin/dice" $flags) ||
+    fail "the packaged dice is not hardened as Debian builds it: $report"
 # libc6 is needed from the version that brought the newest symbol version
 # that dice takes from it: what dpkg-shlibdeps works out, and what a cross
 # build works out itself.

@@ -10,6 +10,9 @@
 # - make_package FORMAT EXTENSION, which has $packager make that package of
 #   $build in $work, under the umask that grants the least, with
 #   $maintainer, a test's own, as the maintainer, and sets $package to it;
+#   with DICE_PACKAGES set, it takes that package of $build's architecture
+#   from the release's folder that it names instead, and $maintainer is
+#   DEBFULLNAME's and DEBEMAIL's, who made it;
 # - no_invented_address FOLDER, which fails if a file below FOLDER names an
 #   address in the domain kept for examples, where nothing is;
 # - no_defaults, which fails if what it reads holds a text that packaging
@@ -41,14 +44,18 @@ one_line() {
     printf '%s\n' "$1" | paste -sd ' '
 }
 
-# A name of the tests' own, in the domain kept for tests.
+# A name of the tests' own, in the domain kept for tests; the packages that
+# ship, which DICE_PACKAGES names the folder of, name whoever made them.
 maintainer_name='Package Test' maintainer_email=package-test@dice.test
+if [ -n "${DICE_PACKAGES:-}" ]; then
+    maintainer_name=${DEBFULLNAME:-} maintainer_email=${DEBEMAIL:-}
+fi
 # shellcheck disable=SC2034 # The tests that source this file read it.
 maintainer="$maintainer_name <$maintainer_email>"
 
 make_package() {
     (umask 0077 && DEBFULLNAME=$maintainer_name DEBEMAIL=$maintainer_email "$packager" --build-dir "$build" \
-        --out "$work" --format "$1" >/dev/null)
+        --out "$work" --format "$1" ${DICE_PACKAGES:+--shipped "$DICE_PACKAGES"} >/dev/null)
     package=$(find "$work" -maxdepth 1 -name "*.$2")
     [ -f "$package" ] || fail "$packager made no single .$2: $package"
 }

@@ -222,6 +222,14 @@ def debian_copyright():
     return text.dump()
 
 
+def file_name(build, form):
+    """The name of BUILD's package of FORM."""
+    return {'deb': f'dice_{build["version"]}_{build.get("debian")}.deb',
+            'rpm': f'dice-{build["version"]}-1.{build.get("rpm")}.rpm',
+            'tgz': f'dice-{build["version"]}-Linux-{build["processor"]}.tar.gz',
+            'zip': f'dice-{build["version"]}-win64.zip'}[form]
+
+
 def install(build, stage, prefix, strip):
     """What the install rules of BUILD install under PREFIX, into STAGE."""
     command = ['cmake', '--install', str(build['dir']), '--prefix', prefix]
@@ -314,7 +322,7 @@ def make_deb(build, work, out, packager, newest_time):
     (root / 'DEBIAN/control').write_text(control.dump())
     (root / 'DEBIAN/md5sums').write_text(sums)
     settle(root)
-    made = out / f'dice_{build["version"]}_{build["debian"]}.deb'
+    made = out / file_name(build, 'deb')
     run('dpkg-deb', '--root-owner-group', '--build', str(root), str(made))
     return made
 
@@ -337,7 +345,7 @@ def make_rpm(build, work, out, packager, newest_time):
         '--define', f'dice_changelog {work / "changelog"}',
         '--define', f'packager {packager}',
         str(TOP / 'packaging/dice.spec'))
-    made = out / f'dice-{build["version"]}-1.{build["rpm"]}.rpm'
+    made = out / file_name(build, 'rpm')
     shutil.move(next((work / 'rpmbuild/RPMS').rglob('*.rpm')), made)
     return made
 
@@ -353,7 +361,7 @@ def tree_in_order(top):
 
 
 def make_tgz(build, work, out, notices):
-    name = f'dice-{build["version"]}-Linux-{build["processor"]}'
+    name = file_name(build, 'tgz').removesuffix('.tar.gz')
     top = install(build, work, f'/{name}', strip=True)
     # The x86-64 tarball is for any Linux, so it carries the static dice;
     # the packages keep the dynamic one, as the distributions ask.
@@ -371,7 +379,7 @@ def make_tgz(build, work, out, notices):
         shutil.copyfile('/usr/share/common-licenses/LGPL-2.1', docs / 'LGPL-2.1')
         shutil.copyfile(notices['glibc']['copyright'], docs / 'glibc-copyright')
     settle(top)
-    made = out / f'{name}.tar.gz'
+    made = out / file_name(build, 'tgz')
     archive = io.BytesIO()
     with tarfile.open(fileobj=archive, mode='w', format=tarfile.GNU_FORMAT) as tar:
         for path in tree_in_order(top):
@@ -389,7 +397,7 @@ def make_tgz(build, work, out, notices):
 
 
 def make_zip(build, work, out, notices):
-    name = f'dice-{build["version"]}-win64'
+    name = file_name(build, 'zip').removesuffix('.zip')
     # dice.exe is stripped as it links: strip would stamp a time into it.
     top = install(build, work, f'/{name}', strip=False)
     # What dice.exe holds of the toolchain, and the mingw-w64 runtime's
@@ -401,7 +409,7 @@ def make_zip(build, work, out, notices):
     notice = fill(TOP / 'notices/THIRD-PARTY.txt.in', values)
     (top / 'THIRD-PARTY.txt').write_bytes(notice.replace('\n', '\r\n').encode())
     settle(top)
-    made = out / f'{name}.zip'
+    made = out / file_name(build, 'zip')
     # The files alone, in name order; a ZIP keeps its times as local time, here UTC.
     with zipfile.ZipFile(made, 'w', zipfile.ZIP_DEFLATED) as archive:
         for path in tree_in_order(top):
@@ -426,6 +434,19 @@ def read_build(folder):
         arches = json.loads((TOP / 'architectures.json').read_text())
         build['rpm'] = arches.get(build['debian'], {}).get('rpm', build['processor'])
     return build
+
+
+def shipped_packages(folder, out, formats, shipped):
+    """The packages of the build in FOLDER, of FORMATS, as SHIPPED, a
+    release's folder, holds them, copied into OUT; their paths."""
+    build = read_build(folder)
+    made = []
+    for form in formats or FORMATS[build['system']]:
+        name = file_name(build, form)
+        if not (shipped / name).is_file():
+            raise Refusal(f'{shipped} holds no {name}, the {form} of the build in {folder}')
+        made.append(Path(shutil.copy(shipped / name, out)))
+    return made
 
 
 def make_packages(folder, out, formats=None):
@@ -470,9 +491,13 @@ def main():
     parser.add_argument('--out', type=Path, help='with --build-dir, where the packages go')
     parser.add_argument('--format', action='append', choices=('deb', 'rpm', 'tgz', 'zip'),
                         help='with --build-dir, make only this kind of package')
+    parser.add_argument('--shipped', type=Path,
+                        help="with --build-dir, copy the build's packages from this release's "
+                        'folder rather than make them, for their checks')
     arguments = parser.parse_args()
-    if bool(arguments.build_dir) != bool(arguments.out) or arguments.format and not arguments.out:
-        parser.error('--build-dir and --out go together, and --format with them')
+    if bool(arguments.build_dir) != bool(arguments.out) or (
+            arguments.format or arguments.shipped) and not arguments.out:
+        parser.error('--build-dir and --out go together, and --format and --shipped with them')
     try:
         if arguments.build_dir:
             folder, out = arguments.build_dir.resolve(), arguments.out.resolve()
@@ -483,8 +508,12 @@ def main():
                 'cross-package' if arguments.arch else 'package')
             folder = out = configure(preset, arguments.arch or '')
             make(folder)
-        for made in make_packages(folder, out, arguments.format):
-            print(made)
+        if arguments.shipped:
+            packages = shipped_packages(folder, out, arguments.format, arguments.shipped.resolve())
+        else:
+            packages = make_packages(folder, out, arguments.format)
+        for path in packages:
+            print(path)
     except Refusal as refusal:
         sys.exit(f'{sys.argv[0]}: {refusal}')
     except subprocess.CalledProcessError as failure:
