@@ -148,11 +148,14 @@ def origins(build):
     return found
 
 
-def fill(template, values):
-    """The text of TEMPLATE with each @NAME@ replaced by VALUES' NAME."""
-    def value(match):
-        return str(values[match[1]])
-    return re.sub(r'@([A-Za-z_]+)@', value, Path(template).read_text())
+def fill(template, notices, **values):
+    """The text of TEMPLATE with each @LIBRARY_FIELD@ replaced by that field
+    of NOTICES' LIBRARY, as origins gives them, and each other @NAME@ by
+    VALUES' NAME."""
+    values.update({f'{library}_{field}': value for library, origin in notices.items()
+                   for field, value in origin.items()})
+    return re.sub(r'@([A-Za-z_]+)@', lambda match: str(values[match[1]]),
+                  Path(template).read_text())
 
 
 def release_notes():
@@ -372,10 +375,8 @@ def make_tgz(build, work, out, notices):
         # glibc is under, and glibc's copyright file, with the BSD notices of
         # its parts. libgcc's exception asks for no text.
         docs = top / 'share/doc/dice'
-        values = {f'{library}_{field}': value for library, origin in notices.items()
-                  for field, value in origin.items()}
-        (docs / 'THIRD-PARTY').write_text(fill(TOP / 'notices/THIRD-PARTY.in',
-                                               dict(values, version=build['version'])))
+        (docs / 'THIRD-PARTY').write_text(fill(TOP / 'notices/THIRD-PARTY.in', notices,
+                                               version=build['version']))
         shutil.copyfile('/usr/share/common-licenses/LGPL-2.1', docs / 'LGPL-2.1')
         shutil.copyfile(notices['glibc']['copyright'], docs / 'glibc-copyright')
     settle(top)
@@ -403,10 +404,8 @@ def make_zip(build, work, out, notices):
     # What dice.exe holds of the toolchain, and the mingw-w64 runtime's
     # copyright file, which the Zope licence of its stubs asks for, as
     # Windows text, with CR LF line ends.
-    values = {f'{library}_{field}': value for library, origin in notices.items()
-              for field, value in origin.items()}
-    values['mingw_copyright_text'] = notices['mingw']['copyright'].read_text().rstrip('\n')
-    notice = fill(TOP / 'notices/THIRD-PARTY.txt.in', values)
+    notice = fill(TOP / 'notices/THIRD-PARTY.txt.in', notices,
+                  mingw_copyright_text=notices['mingw']['copyright'].read_text().rstrip('\n'))
     (top / 'THIRD-PARTY.txt').write_bytes(notice.replace('\n', '\r\n').encode())
     settle(top)
     made = out / file_name(build, 'zip')
