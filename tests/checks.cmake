@@ -107,13 +107,17 @@ if(TARGET dice_static)
     set(packed_linking static)
     # What the static dice's terms ask to travel with it, beside LICENSE.
     set(packed_notices "THIRD-PARTY LGPL-2.1 glibc-copyright")
-    add_test(NAME static_binary COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/static_binary.sh" "${CMAKE_READELF}"
-                                        "${CMAKE_NM}" $<TARGET_OBJECTS:dice_static> $<TARGET_FILE:dice_static>
-                                        ${dice_static_pie} $<TARGET_FILE:dice> ${emulator})
+    add_test(NAME static_binary COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/static_binary.sh"
+                                        "${PROJECT_SOURCE_DIR}/tools/package.py" "${PROJECT_BINARY_DIR}"
+                                        "${CMAKE_READELF}" "${CMAKE_NM}" $<TARGET_OBJECTS:dice_static>
+                                        $<TARGET_FILE:dice_static> ${dice_static_pie} $<TARGET_FILE:dice>
+                                        ${emulator})
     set_tests_properties(static_binary PROPERTIES SKIP_RETURN_CODE 77)
     if(NOT CMAKE_CROSSCOMPILING)
-        add_test(NAME relink COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/relink.sh" "${CMAKE_COMMAND}"
-                                     "${CMAKE_CXX_COMPILER}" "${PROJECT_SOURCE_DIR}" $<TARGET_FILE:dice>)
+        add_test(NAME relink COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/relink.sh"
+                                     "${PROJECT_SOURCE_DIR}/tools/package.py" "${PROJECT_BINARY_DIR}"
+                                     "${CMAKE_COMMAND}" "${CMAKE_CXX_COMPILER}" "${PROJECT_SOURCE_DIR}"
+                                     $<TARGET_FILE:dice>)
     endif()
     add_test(NAME lean_static_binary COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/lean_binary.sh"
                                              "${CMAKE_READELF}" $<TARGET_FILE:dice_static>

@@ -6,18 +6,30 @@
 # folder of its own as that library; and fails unless the link map shows that
 # copy linked in, and no other libc.a, and the relinked dice prints what the
 # built one prints.
-# Usage: relink.sh CMAKE CXX SOURCE_DIR DICE
+# Usage: relink.sh PACKAGER BUILD_DIR CMAKE CXX SOURCE_DIR DICE
+# With DICE_PACKAGES naming a release's folder, it follows the notice of
+# BUILD_DIR's tarball there, which PACKAGER (tools/package.py) finds, in the
+# source archive that the notice names, there too.
 set -eu
-cmake=$1 cxx=$2 source=$3 dice=$4
+packager=$1 build=$2 cmake=$3 cxx=$4 source=$5 dice=$6
 # shellcheck source=tests/package_common.sh
 . "$(dirname "$0")/package_common.sh"
 
-commands=$(sed -n '/^RELINKING/,$ s/^    //p' "$source/notices/THIRD-PARTY.in")
+mkdir "$work/dice" "$work/libc"
+if [ -n "${DICE_PACKAGES:-}" ]; then
+    make_package tgz tar.gz
+    tar -xzf "$package" -C "$work"
+    notice=$(echo "$work"/dice-*-Linux-*/share/doc/dice/THIRD-PARTY)
+    archive=$(sed -n 's/^The source of dice itself is \(dice-[0-9.]*\.tar\.gz\), in the$/\1/p' "$notice")
+    [ -f "$DICE_PACKAGES/$archive" ] || fail "the notice names the source archive \"$archive\", which the release lacks"
+    tar -xzf "$DICE_PACKAGES/$archive" -C "$work/dice" --strip-components=1
+else
+    notice=$source/notices/THIRD-PARTY.in
+    tar -C "$source" --exclude=./build --exclude=./.git -cf - . | tar -C "$work/dice" -xf -
+fi
+commands=$(sed -n '/^RELINKING/,$ s/^    //p' "$notice")
 [ -n "$commands" ] || fail "the notice gives no relinking commands"
 printf 'the notice says:\n%s\n' "$commands"
-
-mkdir "$work/dice" "$work/libc"
-tar -C "$source" --exclude=./build --exclude=./.git -cf - . | tar -C "$work/dice" -xf -
 cp "$("$cxx" -print-file-name=libc.a)" "$work/libc/libc.a"
 # The notice's cmake and c++ are the ones of this build.
 (cd "$work/dice" && LIBC_DIR=$work/libc CXX=$cxx PATH=$(dirname "$cmake"):$PATH sh -eu -c "$commands") \

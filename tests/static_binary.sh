@@ -8,12 +8,16 @@
 # which a static program lacks, so each protection is read from the ELF
 # headers, and the stack protector and fortification from the symbols that
 # dice's own object needs and the program defines.
-# Usage: static_binary.sh READELF NM OBJECT DICE_STATIC PIE DICE [EMULATOR...]
+# Usage: static_binary.sh PACKAGER BUILD_DIR READELF NM OBJECT DICE_STATIC PIE DICE [EMULATOR...]
 # where PIE is ON when the program is a static PIE. Exits 77, which CTest
-# counts as skipped, where it cannot make the empty root.
+# counts as skipped, where it cannot make the empty root. With DICE_PACKAGES
+# naming a release's folder, it checks the dice of BUILD_DIR's tarball
+# there, which PACKAGER (tools/package.py) finds, in place of DICE_STATIC;
+# stripped, that one has no symbols to read, and its stack protector and
+# fortification are the build's, which the check of DICE_STATIC reads.
 set -eu
-readelf=$1 nm=$2 object=$3 static=$4 pie=$5 dice=$6
-shift 6
+packager=$1 build=$2 readelf=$3 nm=$4 object=$5 static=$6 pie=$7 dice=$8
+shift 8
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -21,6 +25,13 @@ fail() {
     printf '%s\n' "$*"
     exit 1
 }
+
+if [ -n "${DICE_PACKAGES:-}" ]; then
+    mkdir "$work/shipped"
+    "$packager" --build-dir "$build" --out "$work/shipped" --format tgz --shipped "$DICE_PACKAGES" >/dev/null
+    tar -xzf "$work"/shipped/*.tar.gz -C "$work/shipped"
+    static=$(echo "$work"/shipped/*/bin/dice)
+fi
 
 headers=$("$readelf" -hlW "$static")
 dynamic=$("$readelf" -dW "$static")
@@ -37,7 +48,7 @@ stack=$(printf '%s\n' "$headers" | grep '^ *GNU_STACK ') || fail "no GNU_STACK h
 # __stack_chk_fail_local, which calls __stack_chk_fail.
 for function in '__stack_chk_fail(_local)?' __printf_chk; do
     "$nm" "$object" | grep -Eq " U $function\$" || fail "dice's code does not call $function"
-    "$nm" "$static" | grep -Eq " [Tt] $function\$" || fail "$function is not linked in"
+    [ -n "${DICE_PACKAGES:-}" ] || "$nm" "$static" | grep -Eq " [Tt] $function\$" || fail "$function is not linked in"
 done
 
 "$@" "$dice" >"$work/dynamic.out"
