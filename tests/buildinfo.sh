@@ -58,7 +58,7 @@ compiler=$(dpkg-query -S "$(realpath "$(command -v c++)")" | sed 's/: .*//')
 needed="$compiler cmake cmake-data ninja-build dpkg dpkg-dev rpm gzip tar libc6-dev mingw-w64-x86-64-dev"
 needed="$needed $(dpkg-query -W -f='${Package} ${Essential}\n' | awk '$2 == "yes" { print $1 }')"
 for arch in "$@"; do
-    case $arch in amd64 | win64) ;; *) needed="$needed libc6-dev-$arch-cross" ;; esac
+    case $arch in "$(dpkg --print-architecture)" | win64) ;; *) needed="$needed libc6-dev-$arch-cross" ;; esac
 done
 for package in $needed; do
     version=$(dpkg-query -W -f='${Version}' "$package")

@@ -7,7 +7,8 @@
 # tool reads all its packages in one run, which is much faster than one
 # run each.
 # Usage: lint_packages.sh LINTIAN RPMLINT RPMLINT_CONFIG PACKAGE...
-# where no PACKAGE's path holds a space.
+# where no PACKAGE's path holds a space; the tools that no PACKAGE needs
+# may be given as -.
 set -eu
 lintian=$1 rpmlint=$2 config=$3
 shift 3

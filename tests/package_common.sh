@@ -49,6 +49,10 @@ one_line() {
 maintainer_name='Package Test' maintainer_email=package-test@dice.test
 if [ -n "${DICE_PACKAGES:-}" ]; then
     maintainer_name=${DEBFULLNAME:-} maintainer_email=${DEBEMAIL:-}
+    if [ -z "$maintainer_name" ] || [ -z "$maintainer_email" ]; then
+        echo "DICE_PACKAGES names packages that ship: DEBFULLNAME and DEBEMAIL must name who made them"
+        exit 1
+    fi
 fi
 # shellcheck disable=SC2034 # The tests that source this file read it.
 maintainer="$maintainer_name <$maintainer_email>"

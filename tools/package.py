@@ -75,16 +75,16 @@ def maintainer():
 
 
 def commit():
-    """The time and the hash of the commit that the source folder holds, or
-    None: git archive writes both into cmake/commit.txt (export-subst in
-    .gitattributes), and a checkout asks git."""
-    archived = (TOP / 'cmake/commit.txt').read_text().strip()
-    if not re.fullmatch(r'\d+ [0-9a-f]+', archived):
-        try:
-            archived = run('git', '-C', str(TOP), 'log', '-1', '--format=%ct %H')
-        except (OSError, subprocess.CalledProcessError):
-            return None
-    return tuple(archived.split())
+    """The time and the hash of the commit that the source folder holds, and
+    whether git gave them, or None: git archive writes both into
+    cmake/commit.txt (export-subst in .gitattributes), and a checkout asks git."""
+    archived = (TOP / 'cmake/commit.txt').read_text(encoding='utf-8').strip()
+    if re.fullmatch(r'\d+ [0-9a-f]+', archived):
+        return (*archived.split(), False)
+    try:
+        return (*run('git', '-C', str(TOP), 'log', '-1', '--format=%ct %H').split(), True)
+    except (OSError, subprocess.CalledProcessError):
+        return None
 
 
 def owning_package(path):
@@ -155,7 +155,7 @@ def fill(template, notices, **values):
     values.update({f'{library}_{field}': value for library, origin in notices.items()
                    for field, value in origin.items()})
     return re.sub(r'@([A-Za-z_]+)@', lambda match: str(values[match[1]]),
-                  Path(template).read_text())
+                  Path(template).read_text(encoding='utf-8'))
 
 
 def release_notes():
@@ -164,7 +164,7 @@ def release_notes():
     heading = re.compile(r'## \[([^]]+)\] - (\d{4}-\d\d-\d\d)')
     releases = []
     current = None
-    for line in (TOP / 'CHANGELOG.md').read_text().splitlines():
+    for line in (TOP / 'CHANGELOG.md').read_text(encoding='utf-8').splitlines():
         if line.startswith('## '):
             found = heading.fullmatch(line)
             current = None
@@ -217,7 +217,7 @@ def debian_copyright():
     """The copyright file of the Debian package, in Debian's machine-readable
     format, from LICENSE."""
     found = re.fullmatch(r'MIT License\n\n(?:Copyright \(c\) )?([^\n]*)\n\n(.*)\n',
-                         (TOP / 'LICENSE').read_text(), re.DOTALL)
+                         (TOP / 'LICENSE').read_text(encoding='utf-8'), re.DOTALL)
     text = copyright.Copyright()
     text.header.upstream_name = 'dice'
     text.add_files_paragraph(copyright.FilesParagraph.create(
@@ -274,7 +274,8 @@ def debian_depends(build, work, program):
     libc6 that serves the program, as the newest glibc symbol version that
     it takes says (Debian's libc6 carries glibc's version)."""
     if build['arch']:
-        versions = re.findall(r'Name: GLIBC_([0-9.]+)', run(build['readelf'], '-VW', str(program)))
+        versions = re.findall(r'Name: GLIBC_([0-9.]+)', run(build['readelf'], '-VW', str(program),
+                                                            env=dict(os.environ, LC_ALL='C')))
         if not versions:
             raise Refusal(f'No GLIBC symbol version found in {program}')
         newest = max(versions, key=lambda version: [int(part) for part in version.split('.')])
@@ -287,13 +288,14 @@ def installed_size(tree):
     """The Installed-Size of TREE, in KiB, as dpkg counts it: each file's
     size rounded up, and one for every other entry."""
     return sum(-(-path.stat().st_size // 1024) if path.is_file() and not path.is_symlink() else 1
-               for path in tree.rglob('*') if 'DEBIAN' not in path.relative_to(tree).parts)
+               for path in tree.rglob('*'))
 
 
 def make_deb(build, work, out, packager, newest_time):
     # dpkg-shlibdeps reads debian/control, and a package's tree in debian/.
     (work / 'debian').mkdir()
-    (work / 'debian/control').write_text('Source: dice\n\nPackage: dice\nArchitecture: any\n')
+    (work / 'debian/control').write_text('Source: dice\n\nPackage: dice\nArchitecture: any\n',
+                                         encoding='utf-8')
     root = install(build, work / 'debian/dice', '/usr', strip=True).parent
     program = root / 'usr/bin/dice'
     shed_comment(build, program)
@@ -303,9 +305,9 @@ def make_deb(build, work, out, packager, newest_time):
         gzip_file(page)
     docs = root / 'usr/share/doc/dice'
     (docs / 'LICENSE').unlink()
-    (docs / 'copyright').write_text(debian_copyright())
+    (docs / 'copyright').write_text(debian_copyright(), encoding='utf-8')
     (docs / 'changelog').write_text(package_changelog('debian', packager, build['version'],
-                                                      newest_time))
+                                                      newest_time), encoding='utf-8')
     gzip_file(docs / 'changelog')
     control = Deb822()
     control['Package'] = 'dice'
@@ -316,14 +318,14 @@ def make_deb(build, work, out, packager, newest_time):
     control['Depends'] = debian_depends(build, work, program)
     control['Section'] = 'utils'
     control['Priority'] = 'optional'
-    description = (TOP / 'packaging/description.txt').read_text().rstrip('\n')
+    description = (TOP / 'packaging/description.txt').read_text(encoding='utf-8').rstrip('\n')
     control['Description'] = build['summary'] + ''.join(
         f'\n {line}' if line else '\n .' for line in description.split('\n'))
     sums = ''.join(f'{hashlib.md5(path.read_bytes()).hexdigest()}  {path.relative_to(root)}\n'
                    for path in sorted(root.rglob('*')) if path.is_file())
     (root / 'DEBIAN').mkdir()
-    (root / 'DEBIAN/control').write_text(control.dump())
-    (root / 'DEBIAN/md5sums').write_text(sums)
+    (root / 'DEBIAN/control').write_text(control.dump(), encoding='utf-8')
+    (root / 'DEBIAN/md5sums').write_text(sums, encoding='utf-8')
     settle(root)
     made = out / file_name(build, 'deb')
     run('dpkg-deb', '--root-owner-group', '--build', str(root), str(made))
@@ -338,7 +340,7 @@ def make_rpm(build, work, out, packager, newest_time):
         gzip_file(page)
     settle(root)
     (work / 'changelog').write_text(package_changelog('rpm', packager, build['version'],
-                                                      newest_time))
+                                                      newest_time), encoding='utf-8')
     run('rpmbuild', '-bb', '--quiet', '--target', build['rpm'],
         '--define', f'_topdir {work / "rpmbuild"}',
         '--define', f'dice_version {build["version"]}',
@@ -376,7 +378,7 @@ def make_tgz(build, work, out, notices):
         # its parts. libgcc's exception asks for no text.
         docs = top / 'share/doc/dice'
         (docs / 'THIRD-PARTY').write_text(fill(TOP / 'notices/THIRD-PARTY.in', notices,
-                                               version=build['version']))
+                                               version=build['version']), encoding='utf-8')
         shutil.copyfile('/usr/share/common-licenses/LGPL-2.1', docs / 'LGPL-2.1')
         shutil.copyfile(notices['glibc']['copyright'], docs / 'glibc-copyright')
     settle(top)
@@ -404,8 +406,8 @@ def make_zip(build, work, out, notices):
     # What dice.exe holds of the toolchain, and the mingw-w64 runtime's
     # copyright file, which the Zope licence of its stubs asks for, as
     # Windows text, with CR LF line ends.
-    notice = fill(TOP / 'notices/THIRD-PARTY.txt.in', notices,
-                  mingw_copyright_text=notices['mingw']['copyright'].read_text().rstrip('\n'))
+    runtime = notices['mingw']['copyright'].read_text(encoding='utf-8').rstrip('\n')
+    notice = fill(TOP / 'notices/THIRD-PARTY.txt.in', notices, mingw_copyright_text=runtime)
     (top / 'THIRD-PARTY.txt').write_bytes(notice.replace('\n', '\r\n').encode())
     settle(top)
     made = out / file_name(build, 'zip')
@@ -426,13 +428,22 @@ def read_build(folder):
     """What BUILD's package.json says of it, with the Debian and RPM architectures."""
     if not (folder / 'package.json').is_file():
         raise Refusal(f'{folder} is no configured build of dice: it has no package.json')
-    build = json.loads((folder / 'package.json').read_text())
+    build = json.loads((folder / 'package.json').read_text(encoding='utf-8'))
     build['dir'] = folder
     if build['system'] == 'Linux':
         build['debian'] = build['arch'] or run('dpkg-architecture', '-qDEB_HOST_ARCH')
-        arches = json.loads((TOP / 'architectures.json').read_text())
+        arches = json.loads((TOP / 'architectures.json').read_text(encoding='utf-8'))
         build['rpm'] = arches.get(build['debian'], {}).get('rpm', build['processor'])
     return build
+
+
+def check_formats(build, formats):
+    """FORMATS, or all of BUILD's system's; a refusal for one that its system has not."""
+    formats = formats or FORMATS[build['system']]
+    wrong = [form for form in formats if form not in FORMATS[build['system']]]
+    if wrong:
+        raise Refusal(f'A {build["system"]} build makes no {", ".join(wrong)}')
+    return formats
 
 
 def shipped_packages(folder, out, formats, shipped):
@@ -440,7 +451,7 @@ def shipped_packages(folder, out, formats, shipped):
     release's folder, holds them, copied into OUT; their paths."""
     build = read_build(folder)
     made = []
-    for form in formats or FORMATS[build['system']]:
+    for form in check_formats(build, formats):
         name = file_name(build, form)
         if not (shipped / name).is_file():
             raise Refusal(f'{shipped} holds no {name}, the {form} of the build in {folder}')
@@ -461,7 +472,7 @@ def make_packages(folder, out, formats=None):
               'tgz': lambda work: make_tgz(build, work, out, notices),
               'zip': lambda work: make_zip(build, work, out, notices)}
     made = []
-    for form in formats or FORMATS[build['system']]:
+    for form in check_formats(build, formats):
         with tempfile.TemporaryDirectory() as work:
             made.append(makers[form](Path(work)))
     return made
@@ -500,6 +511,7 @@ def main():
     try:
         if arguments.build_dir:
             folder, out = arguments.build_dir.resolve(), arguments.out.resolve()
+            out.mkdir(parents=True, exist_ok=True)
         else:
             if not arguments.windows:
                 maintainer()
@@ -517,6 +529,8 @@ def main():
         sys.exit(f'{sys.argv[0]}: {refusal}')
     except subprocess.CalledProcessError as failure:
         sys.exit(f'{sys.argv[0]}: {failure}\n{failure.stdout or ""}{failure.stderr or ""}')
+    except FileNotFoundError as missing:
+        sys.exit(f'{sys.argv[0]}: {missing.strerror}: {missing.filename}')
 
 
 if __name__ == '__main__':

@@ -25,8 +25,12 @@ import sys
 import tarfile
 from pathlib import Path
 
-import apt_pkg
-from debian.deb822 import Deb822
+try:
+    import apt_pkg
+    from debian.deb822 import Deb822
+except ImportError as missing:
+    sys.exit(f'{sys.argv[0]}: Debian\'s python3 lacks {missing.name}: the release needs the '
+             'packages python3-apt and python3-debian (apt-get install python3-apt python3-debian)')
 
 # A checkout must stay as committed, which a __pycache__ folder would change.
 sys.dont_write_bytecode = True
@@ -42,7 +46,7 @@ NEEDS = ('build', 'package', 'windows', 'release')
 def architectures():
     """The released Debian architectures but this machine's, each with its GNU triplet."""
     native = run('dpkg-architecture', '-qDEB_BUILD_ARCH')
-    arches = json.loads((TOP / 'architectures.json').read_text())
+    arches = json.loads((TOP / 'architectures.json').read_text(encoding='utf-8'))
     # It warns that the host's compiler is not the architecture's.
     return {arch: run('dpkg-architecture', '-a', arch, '-qDEB_HOST_GNU_TYPE',
                       stderr=subprocess.DEVNULL)
@@ -53,7 +57,7 @@ def architectures():
 def needed_packages(cross):
     """What .ci/packages.txt lists for a release, and each cross compiler."""
     needs = {}
-    for line in (TOP / '.ci/packages.txt').read_text().splitlines():
+    for line in (TOP / '.ci/packages.txt').read_text(encoding='utf-8').splitlines():
         need, colon, packages = line.partition(':')
         if colon and not line.startswith('#'):
             needs[need] = packages.split()
@@ -72,15 +76,16 @@ def check_installed(cache, packages):
 
 def check_dates(version):
     """The release is dated no later than today, and its manual page no earlier."""
-    dates = {release: date for release, date, _ in package.release_notes()}
-    if version not in dates:
-        raise Refusal(f'CHANGELOG.md has no release {version}: add its notes there first')
-    released = dates[version]
+    releases = package.release_notes()
+    if not releases or releases[0][0] != version:
+        raise Refusal(f'CHANGELOG.md\'s newest release is not {version}: add its notes there first')
+    released = releases[0][1]
     # By the clock of the machine that makes it, as the release can be no older.
     today = datetime.datetime.now(datetime.timezone.utc).date()
     if released > today:
         raise Refusal(f'CHANGELOG.md dates {version} on {released}, after today, {today}')
-    page = re.search(r'^\.Dd (.*)$', (TOP / 'man/dice.1.in').read_text(), re.MULTILINE)
+    page = re.search(r'^\.Dd (.*)$', (TOP / 'man/dice.1.in').read_text(encoding='utf-8'),
+                     re.MULTILINE)
     try:
         page_date = datetime.datetime.strptime(page[1], '%B %d, %Y').date()
     except (TypeError, ValueError):
@@ -97,13 +102,13 @@ def commit():
     if found is None:
         raise Refusal('Neither git nor cmake/commit.txt names this commit; make the release '
                       'from a clone or from its source archive.')
-    checkout = not re.fullmatch(r'\d+ [0-9a-f]+', (TOP / 'cmake/commit.txt').read_text().strip())
+    time, hash_, checkout = found
     if checkout:
         changes = run('git', '-C', str(TOP), 'status', '--porcelain')
         if changes:
             raise Refusal('The work tree has changes that are not committed; a release is made '
                           f'of one commit:\n{changes}')
-    return (*found, checkout)
+    return time, hash_, checkout
 
 
 def check_source_archive(version, time, hash_, checkout):
@@ -119,8 +124,11 @@ def check_source_archive(version, time, hash_, checkout):
         raise Refusal('Not a git clone: set DICE_SOURCE_ARCHIVE to the path of the '
                       f'dice-{version}.tar.gz that this folder was unpacked from.')
     with tarfile.open(archive) as tar:
-        member = tar.extractfile(f'dice-{version}/cmake/commit.txt')
-        archived = member.read().decode().strip()
+        try:
+            archived = tar.extractfile(f'dice-{version}/cmake/commit.txt').read().decode().strip()
+        except KeyError:
+            raise Refusal(f'{archive} holds no dice-{version}/cmake/commit.txt: it is no '
+                          'source archive of a release') from None
     if archived != f'{time} {hash_}':
         raise Refusal(f'{archive} holds commit "{archived}", not this folder\'s, "{time} {hash_}"')
     return archive
@@ -160,10 +168,6 @@ def make_source_archive(version, checkout, archive):
     # Folders and programs 0755, other files 0644, as in every package.
     run('git', '-C', str(TOP), '-c', 'tar.umask=0022', 'archive', '--format=tar.gz',
         f'--prefix=dice-{version}/', '-o', str(made), 'HEAD')
-    with tarfile.open(made) as tar:
-        modes = {oct(member.mode) for member in tar if member.mode not in (0o755, 0o644)}
-    if modes:
-        raise Refusal(f'The source archive holds modes other than 0755 and 0644: {modes}')
 
 
 def dependency_closure(cache, seeds):
@@ -203,7 +207,7 @@ def write_buildinfo(cache, version, hash_, arches, seeds, built_using, path):
     with no time of building, no path and no host name, so that two releases
     made in one environment give the same file."""
     release = dict(line.split('=', 1) for line in
-                   Path('/etc/os-release').read_text().splitlines() if '=' in line)
+                   Path('/etc/os-release').read_text(encoding='utf-8').splitlines() if '=' in line)
     release = {key: value.strip('"') for key, value in release.items()}
     made = sorted(path.name for path in DIST.iterdir())
     sums = {}
@@ -223,17 +227,21 @@ def write_buildinfo(cache, version, hash_, arches, seeds, built_using, path):
     info['Build-Origin'] = release['ID']
     info['Build-Architecture'] = run('dpkg', '--print-architecture')
     info['Installed-Build-Depends'] = '\n ' + ',\n '.join(dependency_closure(cache, seeds))
-    # The variables that the release reads, which change its bytes.
+    # The variables that the release reads, which change its bytes, and
+    # those of Debian's build tools, as dpkg-buildflags reads them.
+    variables = ['DEBEMAIL', 'DEBFULLNAME', 'SOURCE_DATE_EPOCH'] + sorted(
+        variable for variable in os.environ if variable.startswith('DEB_'))
     info['Environment'] = ''.join(f'\n {variable}="{os.environ.get(variable, "")}"'
-                                  for variable in ('DEBEMAIL', 'DEBFULLNAME', 'SOURCE_DATE_EPOCH'))
-    info['X-Dice-Debian-Release'] = f"{release['VERSION_ID']} ({release['VERSION_CODENAME']})"
+                                  for variable in variables)
+    info['X-Dice-Debian-Release'] = (f"{release.get('VERSION_ID', '')} "
+                                     f"({release.get('VERSION_CODENAME', '')})")
     info['X-Dice-Commit'] = hash_
     # The sources of what each program holds of others' code, as Built-Using names them.
     info['X-Dice-Built-Using'] = ''.join(
         f'\n {arch}: ' + ', '.join(sorted(f'{origin["origin"]} (= {origin["source"]})'
                                           for origin in using.values()))
         for arch, using in built_using.items())
-    path.write_text(info.dump())
+    path.write_text(info.dump(), encoding='utf-8')
 
 
 def release():
@@ -259,8 +267,6 @@ def release():
     # checkout and its source archive both hold, so that both give one release.
     os.environ.setdefault('SOURCE_DATE_EPOCH', time)
     archive = check_source_archive(version, time, hash_, checkout)
-    # A ZIP keeps its times as local time.
-    os.environ['TZ'] = 'UTC'
     print(f'Releasing dice {version}, with SOURCE_DATE_EPOCH={os.environ["SOURCE_DATE_EPOCH"]}',
           flush=True)
 
@@ -279,7 +285,7 @@ def release():
 
     sums = ''.join(f'{hashlib.sha256(path.read_bytes()).hexdigest()}  {path.name}\n'
                    for path in sorted(DIST.iterdir()))
-    (DIST / 'SHA256SUMS').write_text(sums)
+    (DIST / 'SHA256SUMS').write_text(sums, encoding='utf-8')
     # What the umask gave them would differ from one builder to the next.
     DIST.chmod(0o755)
     for path in DIST.iterdir():
@@ -294,3 +300,5 @@ if __name__ == '__main__':
         sys.exit(f'{sys.argv[0]}: {refusal}')
     except subprocess.CalledProcessError as failure:
         sys.exit(f'{sys.argv[0]}: {failure}\n{failure.stdout or ""}{failure.stderr or ""}')
+    except FileNotFoundError as missing:
+        sys.exit(f'{sys.argv[0]}: {missing.strerror}: {missing.filename}')
