@@ -13,7 +13,7 @@ makes the packages, whom the Debian package and the RPM name.
 
 Every format is made by its own tool from what `cmake --install` puts into
 a staging folder: the Debian package by dpkg-deb, the RPM by rpmbuild from
-packaging/dice.spec, the tarball and the ZIP here, in name order, owned by
+packaging/dice.rpmbuild, the tarball and the ZIP here, in name order, owned by
 root, with fixed modes. With SOURCE_DATE_EPOCH set, every time stamp is
 that time, so that the same build gives the same bytes.
 """
@@ -349,7 +349,7 @@ def make_rpm(build, work, out, packager, newest_time):
         '--define', f'dice_description {TOP / "packaging/description.txt"}',
         '--define', f'dice_changelog {work / "changelog"}',
         '--define', f'packager {packager}',
-        str(TOP / 'packaging/dice.spec'))
+        str(TOP / 'packaging/dice.rpmbuild'))
     made = out / file_name(build, 'rpm')
     shutil.move(next((work / 'rpmbuild/RPMS').rglob('*.rpm')), made)
     return made
@@ -508,23 +508,28 @@ def main():
     if bool(arguments.build_dir) != bool(arguments.out) or (
             arguments.format or arguments.shipped) and not arguments.out:
         parser.error('--build-dir and --out go together, and --format and --shipped with them')
+    if arguments.build_dir:
+        folder, out = arguments.build_dir.resolve(), arguments.out.resolve()
+        out.mkdir(parents=True, exist_ok=True)
+    else:
+        if not arguments.windows:
+            maintainer()
+        preset = 'windows-package' if arguments.windows else (
+            'cross-package' if arguments.arch else 'package')
+        folder = out = configure(preset, arguments.arch or '')
+        make(folder)
+    if arguments.shipped:
+        packages = shipped_packages(folder, out, arguments.format, arguments.shipped.resolve())
+    else:
+        packages = make_packages(folder, out, arguments.format)
+    for path in packages:
+        print(path)
+
+
+def report_failures(program):
+    """Runs PROGRAM, and ends with a line that says why where it stops."""
     try:
-        if arguments.build_dir:
-            folder, out = arguments.build_dir.resolve(), arguments.out.resolve()
-            out.mkdir(parents=True, exist_ok=True)
-        else:
-            if not arguments.windows:
-                maintainer()
-            preset = 'windows-package' if arguments.windows else (
-                'cross-package' if arguments.arch else 'package')
-            folder = out = configure(preset, arguments.arch or '')
-            make(folder)
-        if arguments.shipped:
-            packages = shipped_packages(folder, out, arguments.format, arguments.shipped.resolve())
-        else:
-            packages = make_packages(folder, out, arguments.format)
-        for path in packages:
-            print(path)
+        program()
     except Refusal as refusal:
         sys.exit(f'{sys.argv[0]}: {refusal}')
     except subprocess.CalledProcessError as failure:
@@ -534,4 +539,4 @@ def main():
 
 
 if __name__ == '__main__':
-    main()
+    report_failures(main)

@@ -294,11 +294,4 @@ def release():
 
 
 if __name__ == '__main__':
-    try:
-        release()
-    except Refusal as refusal:
-        sys.exit(f'{sys.argv[0]}: {refusal}')
-    except subprocess.CalledProcessError as failure:
-        sys.exit(f'{sys.argv[0]}: {failure}\n{failure.stdout or ""}{failure.stderr or ""}')
-    except FileNotFoundError as missing:
-        sys.exit(f'{sys.argv[0]}: {missing.strerror}: {missing.filename}')
+    package.report_failures(release)
