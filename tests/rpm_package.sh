@@ -36,7 +36,7 @@ printf '%s\n' "$fields" | grep -qxF "Packager=$maintainer" || fail "the packager
 changelog=$("$rpm" -qp --changelog "$package")
 printf '%s\n' "$changelog" | no_defaults
 printf '%s\n' "$changelog" | head -n 1 | grep -q "^\* .* - $version-1\$" || fail "the changelog does not start with $version"
-# rpm expands a macro in the spec, and so in a changelog pasted into it: a
+# rpm expands a macro in its build recipe, and so in a changelog pasted into it: a
 # % of the notes, as in %license, must come through as written.
 released_notes=$(sed -n '/^## \[[0-9]/,$p' "$(dirname "$0")/../CHANGELOG.md")
 [ "$(printf '%s' "$changelog" | tr -cd % | wc -c)" = "$(printf '%s' "$released_notes" | tr -cd % | wc -c)" ] ||
