@@ -244,11 +244,37 @@ def write_buildinfo(cache, version, hash_, arches, seeds, built_using, path):
     path.write_text(info.dump(), encoding='utf-8')
 
 
+def signing_key():
+    """The minisign secret key file that DICE_SIGNING_KEY names, or None."""
+    key = os.environ.get('DICE_SIGNING_KEY')
+    if not key:
+        return None
+    if not Path(key).is_file():
+        raise Refusal(f'DICE_SIGNING_KEY names {key}, which is no file: it names the '
+                      'minisign secret key that signs SHA256SUMS, or is unset for a release '
+                      'without a signature')
+    return Path(key).resolve()
+
+
+def sign(key, version):
+    """SHA256SUMS signed with KEY, whose public half stands beside it, and the
+    signature checked with that; the signed comment names the release, so
+    that the signature of one is not taken for another's."""
+    sums = DIST / 'SHA256SUMS'
+    public = DIST / 'minisign.pub'
+    # minisign asks for the password of a key that has one, once for each.
+    subprocess.run(['minisign', '-S', '-s', str(key), '-m', str(sums),
+                    '-t', f'dice {version} SHA256SUMS'], check=True)
+    subprocess.run(['minisign', '-R', '-s', str(key), '-p', str(public)], check=True)
+    subprocess.run(['minisign', '-V', '-q', '-p', str(public), '-m', str(sums)], check=True)
+
+
 def release():
     # Whatever the caller's, folders and programs 0755 and other files 0644,
     # as every package holds them.
     os.umask(0o022)
     package.maintainer()
+    key = signing_key()
     cross = architectures()
     apt_pkg.init()
     cache = apt_pkg.Cache(None)
@@ -286,11 +312,18 @@ def release():
     sums = ''.join(f'{hashlib.sha256(path.read_bytes()).hexdigest()}  {path.name}\n'
                    for path in sorted(DIST.iterdir()))
     (DIST / 'SHA256SUMS').write_text(sums, encoding='utf-8')
+    if key:
+        sign(key, version)
     # What the umask gave them would differ from one builder to the next.
     DIST.chmod(0o755)
     for path in DIST.iterdir():
         path.chmod(0o644)
     print(f'Release files in {DIST}:\n{sums}', end='')
+    if key:
+        print(f'SHA256SUMS is signed with {key}: SHA256SUMS.minisig, and minisign.pub beside it')
+    else:
+        print('This release is unsigned: SHA256SUMS has no signature, as DICE_SIGNING_KEY '
+              'names no minisign secret key.')
 
 
 if __name__ == '__main__':
