@@ -46,7 +46,8 @@ if(NOT CMAKE_CROSSCOMPILING)
              WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
 
     # Every Python program, as .flake8 sets it.
-    file(GLOB python_programs CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tools/*.py")
+    file(GLOB python_programs CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tools/*.py"
+         "${CMAKE_CURRENT_SOURCE_DIR}/*.py")
     add_test(NAME flake8 COMMAND "${FLAKE8}" ${python_programs} WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
 
     add_test(NAME valgrind_memcheck
@@ -106,7 +107,7 @@ set(packed_notices "")
 if(TARGET dice_static)
     set(packed_linking static)
     # What the static dice's terms ask to travel with it, beside LICENSE.
-    set(packed_notices "THIRD-PARTY LGPL-2.1 glibc-copyright")
+    set(packed_notices "THIRD-PARTY LGPL-2.1")
     add_test(NAME static_binary COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/static_binary.sh"
                                         "${PROJECT_SOURCE_DIR}/tools/package.py" "${PROJECT_BINARY_DIR}"
                                         "${CMAKE_READELF}" "${CMAKE_NM}" $<TARGET_OBJECTS:dice_static>

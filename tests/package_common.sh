@@ -31,7 +31,10 @@
 #   names when given FLAG (such as -print-file-name=libc.a), as dpkg says;
 # - static_notices DOCS CXX NOTICES, which fails unless the documents folder
 #   DOCS holds the licence and the NOTICES (names, split at spaces) of what
-#   a static dice built by CXX holds.
+#   a static dice built by CXX holds; THIRD-PARTY among them names the
+#   packages, the source and $maintainer, who offers it, and gives the BSD
+#   terms of rand's generator as glibc's source states them, and no member
+#   that $build's link map of the static dice does not name.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -107,7 +110,6 @@ static_notices() {
         [ -s "$1/$notice" ] || fail "no $notice beside the static dice"
     done
     cmp "$1/LGPL-2.1" /usr/share/common-licenses/LGPL-2.1 || fail "LGPL-2.1 is not the LGPL's text"
-    grep -q 'BSD' "$1/glibc-copyright" || fail "glibc-copyright states no BSD licence"
     notice_names "$1/THIRD-PARTY" "$2" -print-libgcc-file-name
     notice_names "$1/THIRD-PARTY" "$2" -print-file-name=libc.a
     # The glibc that libc.a's package holds was built from the source that
@@ -116,6 +118,28 @@ static_notices() {
     glibc_source=$(dpkg-query -W -f='${Source} (${Version})' "$libc_package" | sed -n 's/^glibc (\([^)]*\)).*/\1/p')
     grep -qF "glibc-source_${glibc_source}_all.deb" "$1/THIRD-PARTY" ||
         fail "THIRD-PARTY names no glibc-source_${glibc_source}_all.deb"
+    flat=$(tr -s ' \n' '  ' <"$1/THIRD-PARTY")
+    case $flat in
+    *"For three years after "*", $maintainer_name, who published it,"*"Ask at $maintainer_email."*) ;;
+    *) fail "THIRD-PARTY makes no offer of the source for three years by $maintainer" ;;
+    esac
+    # rand's generator, which dice calls, is BSD's, whose copyright line and
+    # terms travel with it, as the source that the release carries says.
+    source_deb=${DICE_PACKAGES:-$(dirname "$packager")/../build/glibc-source}/glibc-source_${glibc_source}_all.deb
+    [ -f "$source_deb" ] || fail "no $source_deb"
+    dpkg-deb --fsys-tarfile "$source_deb" | tar -xf - -C "$work" --wildcards './usr/src/glibc/glibc-*.tar.xz'
+    tar -xJf "$work"/usr/src/glibc/glibc-*.tar.xz -C "$work" --wildcards '*/stdlib/random.c'
+    for line in "$(grep -m1 'Copyright.*Regents' "$work"/glibc-*/stdlib/random.c)" \
+        'Redistribution and use in source and binary forms, with or without'; do
+        line=$(echo "$line" | sed 's/^ *//')
+        grep -qF "    $line" "$1/THIRD-PARTY" || fail "THIRD-PARTY does not give stdlib/random.c's line: $line"
+    done
+    sed -n '/^THE MEMBERS OF GLIBC/,$p' "$1/THIRD-PARTY" | grep -o 'libc\.a([^)]*)' >"$work/members" ||
+        fail "THIRD-PARTY names no member of glibc under other terms"
+    while read -r member; do
+        grep -qF "/$member" "$build/dice-static.map" ||
+            fail "THIRD-PARTY names $member, which the static dice does not hold"
+    done <"$work/members"
 }
 
 prints_as_built() {

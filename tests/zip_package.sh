@@ -6,8 +6,9 @@
 # notice of what dice.exe holds of the toolchain alone, as text with CR LF
 # line ends, in one folder and in name order; the notice names the packages
 # that the compiler CXX took the start-up code and libgcc from, and carries
-# the runtime's copyright file with its Zope licence; and the
-# dice.exe inside it prints what the built one prints.
+# the paragraphs of the runtime's copyright file that cover what dice.exe
+# holds, with its Zope licence, and no other; and the dice.exe inside it
+# prints what the built one prints.
 # Usage: zip_package.sh PACKAGER OBJDUMP CXX BUILD_DIR DICE_EXE [EMULATOR...]
 set -eu
 packager=$1 objdump=$2 cxx=$3 build=$4 dice=$5
@@ -39,8 +40,20 @@ for text in LICENSE.txt README.txt THIRD-PARTY.txt; do
 done
 notice_names "$work/root/$top/THIRD-PARTY.txt" "$cxx" -print-file-name=crt2.o
 notice_names "$work/root/$top/THIRD-PARTY.txt" "$cxx" -print-libgcc-file-name
-grep -q "^License: ZPL-2.1$cr\$" "$work/root/$top/THIRD-PARTY.txt" ||
-    fail "THIRD-PARTY.txt does not carry the Zope licence of the runtime's stubs"
+notice=$work/root/$top/THIRD-PARTY.txt
+grep -q "^License: ZPL-2.1$cr\$" "$notice" || fail "THIRD-PARTY.txt does not carry the Zope licence of the runtime's stubs"
+grep -q "^Files: .*mingw-w64-crt/crt/crtexe\.c" "$notice" ||
+    fail "THIRD-PARTY.txt does not cover the runtime's start-up code, crtexe.c"
+# Each paragraph names what dice.exe holds of it; and none is of what it
+# does not hold, such as the runtime's GPL tools, or points to files of a
+# Debian system.
+paragraphs=$(grep -c '^Files: ' "$notice")
+covering=$(grep -c '^Comment: dice\.exe holds these objects of it: ' "$notice")
+if [ "$paragraphs" -eq 0 ] || [ "$paragraphs" != "$covering" ]; then
+    fail "THIRD-PARTY.txt has $paragraphs paragraphs of files, $covering of them of what dice.exe holds"
+fi
+! grep -n '^License: .*GPL\|/usr/share/common-licenses' "$notice" ||
+    fail "THIRD-PARTY.txt carries terms of what dice.exe does not hold"
 "$objdump" -t "$work/root/$top/dice.exe" | grep -qx 'no symbols' || fail "dice.exe is not stripped"
 # The headers and imports of the dice.exe that users get, not only of the one built.
 sh "$(dirname "$0")/windows_binary.sh" "$objdump" "$work/root/$top/dice.exe"

@@ -32,11 +32,16 @@ import subprocess
 import sys
 import tarfile
 import tempfile
+import textwrap
 import zipfile
 from pathlib import Path
 
 from debian import changelog, copyright
 from debian.deb822 import Deb822
+
+# A checkout must stay as committed, which a __pycache__ folder would change.
+sys.dont_write_bytecode = True
+import linked  # noqa: E402
 
 TOP = Path(__file__).resolve().parent.parent
 BUILD = TOP / 'build'
@@ -87,75 +92,148 @@ def commit():
         return None
 
 
-def owning_package(path):
-    """The package that holds the file that PATH leads to, as dpkg names it,
-    or None. On a merged /usr, dpkg may know a file of /usr by its older path."""
-    path = Path(path)
-    if not path.is_absolute() or not path.exists():
-        return None
-    path = path.resolve()
-    for candidate in (str(path), re.sub('^/usr/', '/', str(path))):
-        owner = subprocess.run(['dpkg-query', '-S', candidate], capture_output=True, text=True)
-        found = re.match(r'([^ ,]+): ', owner.stdout)
-        if owner.returncode == 0 and found:
-            return found[1]
-    return None
+def holdings(build, static=False):
+    """What the program of BUILD, or its static one, holds of others' code,
+    by library, as linked.holdings reads it off the program's link map."""
+    program = Path(build['static']) if static else build['dir'] / 'dice'
+    link_map = program.with_name(program.name + '.map')
+    if not build['link_maps'] or not link_map.is_file():
+        raise Refusal(f'{link_map} is missing: the build writes the link map of a program only '
+                      'with GNU or clang compilers, and the notices of what the program holds '
+                      'of others\' code are read off it')
+    try:
+        return linked.holdings(build, link_map)
+    except linked.Unknown as unknown:
+        raise Refusal(f'{unknown}: the notices cannot name what the program holds') from None
 
 
-def library_origin(compiler, flag, source_pattern):
-    """Where the file that COMPILER names when given FLAG, such as
-    -print-file-name=libc.a, comes from: the package that holds it and its
-    version, its copyright file, and the name (origin), version (source)
-    and upstream version of the source package, whose name matches
-    SOURCE_PATTERN, that built it; None where dpkg knows no such file. A
-    cross package names the source that it was built from in Built-Using."""
-    package = owning_package(run(compiler, flag))
-    if package is None:
-        return None
-    fields = subprocess.run(['dpkg-query', '-W', '-f=${Version}\n${Source}\n${Built-Using}',
-                             package], check=True, stdout=subprocess.PIPE, text=True).stdout
-    version, source, built_using = fields.split('\n')
-    # The Source field names the version only where it differs from the package's.
-    if ' (' not in source:
-        source += f' ({version})'
-    for candidate in [source] + built_using.replace('=', '').split(', '):
-        found = re.fullmatch(rf'({source_pattern}) \( *([^ )]+)\)', candidate)
-        if found:
-            upstream = re.sub('-[^-]*$', '', re.sub('^[0-9]+:', '', found[2]))
-            return {'package': package, 'version': version,
-                    'copyright': Path('/usr/share/doc', package.split(':')[0], 'copyright'),
-                    'origin': found[1], 'source': found[2], 'upstream': upstream}
-    return None
+def glibc_source(glibc):
+    """Debian's package of the source of GLIBC, a library of holdings(), as
+    apt finds it in the archive and checks it against the archive's signed
+    index: build/glibc-source/glibc-source_VERSION_all.deb, fetched once."""
+    source = glibc['source']
+    kept = BUILD / 'glibc-source' / f'glibc-source_{source}_all.deb'
+    if kept.is_file():
+        return kept
+    kept.parent.mkdir(parents=True, exist_ok=True)
+    # Fetched beside it and moved in whole, as tests may fetch it at once.
+    with tempfile.TemporaryDirectory(dir=kept.parent) as work:
+        # apt fetches as its own user where it can change to one, which it
+        # cannot in a user namespace, as reprotest's; the file is checked all
+        # the same.
+        fetched = subprocess.run(['apt-get', 'download', '-q', '-o', 'APT::Sandbox::User=root',
+                                  f'glibc-source={source}'],
+                                 cwd=work, capture_output=True, text=True)
+        if fetched.returncode:
+            raise Refusal(f'{fetched.stdout}{fetched.stderr}apt could not download glibc-source '
+                          f'{source}, the source of the C library in the static dice, which its '
+                          'notice describes and a release carries beside it. Run apt-get update; '
+                          f'if the archive no longer has {source}, bring libc6-dev up to the '
+                          'version that it has: apt-get install --only-upgrade libc6-dev')
+        fetched = list(Path(work).iterdir())
+        if [path.name for path in fetched] != [kept.name]:
+            raise Refusal(f'The static dice holds glibc {source}, and apt fetched: {fetched}')
+        packed = run('dpkg-deb', '--field', str(fetched[0]), 'Version')
+        if packed != source:
+            raise Refusal(f'{fetched[0].name} holds the source of glibc {packed}, not of '
+                          f'{source}, which the static dice holds')
+        os.replace(fetched[0], kept)
+    return kept
 
 
-def origins(build):
-    """What the static program of BUILD holds of others' code, by library, as
-    library_origin gives it; empty for a build whose programs hold none."""
-    compiler = build['compiler']
-    if build['system'] == 'Windows':
-        wanted = {'mingw': ('-print-file-name=crt2.o', 'mingw-w64'),
-                  'gcc': ('-print-libgcc-file-name', 'gcc-[0-9]+')}
-    elif build['static']:
-        wanted = {'glibc': ('-print-file-name=libc.a', 'glibc'),
-                  'gcc': ('-print-libgcc-file-name', 'gcc-[0-9]+')}
-    else:
-        return {}
-    found = {name: library_origin(compiler, *query) for name, query in wanted.items()}
-    missing = [name for name, origin in found.items() if origin is None]
-    if missing:
-        raise Refusal(f'dpkg knows no package of what {compiler} links in of '
-                      f'{", ".join(missing)}, so the notice cannot name what the program holds')
-    return found
+def glibc_notices(build, glibc):
+    """The fields of the notice of the static dice that describe GLIBC, a
+    library of holdings(), beyond its origin: its start files, the number
+    of its members, the years of its copyright, in the words of their
+    sources the terms beside the LGPL of the members that have any, and
+    the licence of all that it holds of glibc, as an SPDX expression."""
+    cpu = run('dpkg-architecture', '-a', build['debian'], '-qDEB_HOST_GNU_CPU',
+              stderr=subprocess.DEVNULL)
+    members = tuple((archive, member) for archive, member in glibc['inputs'] if member)
+    try:
+        terms, years = linked.glibc_terms(glibc_source(glibc), members, cpu)
+        licences = sorted({linked.terms_licence(notice) for notice, _, _ in terms})
+    except linked.Unknown as unknown:
+        raise Refusal(str(unknown)) from None
+    start = [Path(path).name for path, member in glibc['inputs'] if not member]
+    others = '\n\n'.join(
+        textwrap.fill(f'{listed(linked_members)}, from {listed(sources)}:', 72,
+                      break_on_hyphens=False, break_long_words=False) + '\n\n'
+        + '\n'.join(f'    {line}'.rstrip() for line in notice.split('\n'))
+        for notice, sources, linked_members in terms)
+    return {'start_files': listed(start),
+            'member_count': len(members),
+            'copyright_years': f'{years[0]}-{years[1]}',
+            'other_terms': others or 'None: every member of it that dice holds is under the '
+                                     'LGPL alone.',
+            'licence': ' AND '.join([linked.LICENCES['glibc']] + licences)}
+
+
+def mingw_notice(build, mingw):
+    """The paragraphs of the copyright file of MINGW, the mingw-w64 runtime
+    as holdings() gives it, that cover what the program of BUILD holds of
+    it, as its objects' debugging data names their sources."""
+    sources = linked.mingw_sources(build['objdump'], mingw['inputs'])
+    return linked.copyright_excerpt(
+        mingw['copyright'],
+        {f'{Path(archive).name}({member})' if member else Path(archive).name: source
+         for (archive, member), source in sources.items()})
+
+
+def contents(build, static=False):
+    """What the program of BUILD, or its static one, holds of others' code,
+    by library, for the release's bill of materials: the origin of each, as
+    holdings() gives it, with its licence, as an SPDX expression, and what
+    of it the program holds, in words."""
+    described = {}
+    for library, origin in holdings(build, static).items():
+        if library == 'glibc' and static:
+            licence = glibc_notices(build, origin)['licence']
+        elif library == 'mingw':
+            try:
+                licence = linked.excerpt_licence(mingw_notice(build, origin))
+            except linked.Unknown as unknown:
+                raise Refusal(str(unknown)) from None
+        else:
+            licence = linked.LICENCES[library]
+        objects = [Path(path).name for path, member in origin['inputs'] if not member]
+        archives = {}
+        for path, member in origin['inputs']:
+            if member:
+                archives[Path(path).name] = archives.get(Path(path).name, 0) + 1
+        held = objects + [f'{count} member{"s" * (count > 1)} of {archive}'
+                          for archive, count in archives.items()]
+        described[library] = dict(origin, licence=licence, holds=listed(held))
+    return described
+
+
+def listed(items):
+    """ITEMS as words of a sentence: 'a', 'a and b', 'a, b and c'."""
+    items = list(items)
+    return ', '.join(items[:-1]) + ' and ' + items[-1] if len(items) > 1 else ''.join(items)
 
 
 def fill(template, notices, **values):
     """The text of TEMPLATE with each @LIBRARY_FIELD@ replaced by that field
-    of NOTICES' LIBRARY, as origins gives them, and each other @NAME@ by
-    VALUES' NAME."""
+    of NOTICES' LIBRARY, as holdings gives them, and each other @NAME@ by
+    VALUES' NAME; the paragraphs of its prose, which begin at the margin or
+    with '- ', wrapped anew to 72 columns, as the values are of any length."""
     values.update({f'{library}_{field}': value for library, origin in notices.items()
                    for field, value in origin.items()})
-    return re.sub(r'@([A-Za-z_]+)@', lambda match: str(values[match[1]]),
-                  Path(template).read_text(encoding='utf-8'))
+    text = Path(template).read_text(encoding='utf-8')
+    paragraphs = []
+    # Paragraphs of the template, before the values that may hold blank lines go in.
+    for paragraph in text.split('\n\n'):
+        filled = re.sub(r'@([A-Za-z_]+)@', lambda match: str(values[match[1]]), paragraph)
+        # Not a heading, in capitals, nor a paragraph with lines set in.
+        if re.match(r'[^ \n@A-Z]|- |[A-Z][^\n]*[a-z]', paragraph) and '\n   ' not in paragraph:
+            filled = '\n'.join(
+                textwrap.fill(' '.join(item.split()), 72, break_on_hyphens=False,
+                              subsequent_indent='  ' if item[:2] == '- ' else '',
+                              break_long_words=False)
+                for item in re.split(r'\n(?=- )', filled))
+        paragraphs.append(filled)
+    return '\n\n'.join(paragraphs)
 
 
 def release_notes():
@@ -213,15 +291,28 @@ def package_changelog(form, packager, version, newest_time):
     return str(log).rstrip('\n') + '\n' if form == 'debian' else '\n'.join(rpm)
 
 
+def read_licence():
+    """LICENSE's licence, as SPDX names it, its copyright line and its terms."""
+    found = re.fullmatch(r'(MIT) License\n\n(?:Copyright \(c\) )?([^\n]*)\n\n(.*)\n',
+                         (TOP / 'LICENSE').read_text(encoding='utf-8'), re.DOTALL)
+    if not found:
+        raise Refusal('LICENSE is not the MIT licence, which the packages say that it is')
+    return found.groups()
+
+
+def licence():
+    """The licence of dice, as SPDX names it."""
+    return read_licence()[0]
+
+
 def debian_copyright():
     """The copyright file of the Debian package, in Debian's machine-readable
     format, from LICENSE."""
-    found = re.fullmatch(r'MIT License\n\n(?:Copyright \(c\) )?([^\n]*)\n\n(.*)\n',
-                         (TOP / 'LICENSE').read_text(encoding='utf-8'), re.DOTALL)
+    name, holder, terms = read_licence()
     text = copyright.Copyright()
     text.header.upstream_name = 'dice'
     text.add_files_paragraph(copyright.FilesParagraph.create(
-        ['*'], found[1], copyright.License('MIT', found[2])))
+        ['*'], holder, copyright.License(name, terms)))
     return text.dump()
 
 
@@ -365,22 +456,29 @@ def tree_in_order(top):
             yield path
 
 
-def make_tgz(build, work, out, notices):
+def make_tgz(build, work, out, packager):
     name = file_name(build, 'tgz').removesuffix('.tar.gz')
     top = install(build, work, f'/{name}', strip=True)
     # The x86-64 tarball is for any Linux, so it carries the static dice;
     # the packages keep the dynamic one, as the distributions ask.
     shed_comment(build, top / 'bin/dice', build['static'] or None, strip=bool(build['static']))
     if build['static']:
-        # The static dice holds the C library and libgcc, whose terms travel
-        # with it beside dice's own licence: what it holds, the LGPL that
-        # glibc is under, and glibc's copyright file, with the BSD notices of
-        # its parts. libgcc's exception asks for no text.
+        # The static dice holds parts of the C library and of libgcc, whose
+        # terms travel with it beside dice's own licence: the notice of
+        # what it holds, with the terms of those parts that ask for their
+        # own lines, and the LGPL that glibc is under. libgcc's exception
+        # asks for no text.
+        notices = holdings(build, static=True)
+        glibc = glibc_notices(build, notices['glibc'])
+        publisher, address = re.fullmatch(r'(.*) <(.*)>', packager).groups()
         docs = top / 'share/doc/dice'
-        (docs / 'THIRD-PARTY').write_text(fill(TOP / 'notices/THIRD-PARTY.in', notices,
-                                               version=build['version']), encoding='utf-8')
+        (docs / 'THIRD-PARTY').write_text(
+            fill(TOP / 'notices/THIRD-PARTY.in', notices, version=build['version'],
+                 release_date=release_notes()[0][1].isoformat(), packager=publisher,
+                 packager_address=address, **{f'glibc_{field}': value
+                                              for field, value in glibc.items()}),
+            encoding='utf-8')
         shutil.copyfile('/usr/share/common-licenses/LGPL-2.1', docs / 'LGPL-2.1')
-        shutil.copyfile(notices['glibc']['copyright'], docs / 'glibc-copyright')
     settle(top)
     made = out / file_name(build, 'tgz')
     archive = io.BytesIO()
@@ -399,14 +497,16 @@ def make_tgz(build, work, out, notices):
     return made
 
 
-def make_zip(build, work, out, notices):
+def make_zip(build, work, out):
     name = file_name(build, 'zip').removesuffix('.zip')
     # dice.exe is stripped as it links: strip would stamp a time into it.
     top = install(build, work, f'/{name}', strip=False)
-    # What dice.exe holds of the toolchain, and the mingw-w64 runtime's
-    # copyright file, which the Zope licence of its stubs asks for, as
+    # What dice.exe holds of the toolchain, and the paragraphs of the
+    # mingw-w64 runtime's copyright file that cover the objects that it
+    # holds of it, whose Zope licence asks to travel with a binary, as
     # Windows text, with CR LF line ends.
-    runtime = notices['mingw']['copyright'].read_text(encoding='utf-8').rstrip('\n')
+    notices = holdings(build)
+    runtime = mingw_notice(build, notices['mingw']).rstrip('\n')
     notice = fill(TOP / 'notices/THIRD-PARTY.txt.in', notices, mingw_copyright_text=runtime)
     (top / 'THIRD-PARTY.txt').write_bytes(notice.replace('\n', '\r\n').encode())
     settle(top)
@@ -466,11 +566,10 @@ def make_packages(folder, out, formats=None):
     packager = maintainer() if build['system'] == 'Linux' else None
     found = commit()
     newest_time = os.environ.get('SOURCE_DATE_EPOCH') or (found[0] if found else None)
-    notices = origins(build)
     makers = {'deb': lambda work: make_deb(build, work, out, packager, newest_time),
               'rpm': lambda work: make_rpm(build, work, out, packager, newest_time),
-              'tgz': lambda work: make_tgz(build, work, out, notices),
-              'zip': lambda work: make_zip(build, work, out, notices)}
+              'tgz': lambda work: make_tgz(build, work, out, packager),
+              'zip': lambda work: make_zip(build, work, out)}
     made = []
     for form in check_formats(build, formats):
         with tempfile.TemporaryDirectory() as work:

@@ -6,7 +6,8 @@
 It holds the Debian package, the RPM and the tarball for Linux on each
 released architecture of architectures.json, the ZIP for Windows, the
 source archive, the source of the C library in the static x86-64 dice, a
-buildinfo of what made them all, and SHA256SUMS over them. Every file has
+buildinfo of what made them all, a bill of materials of what each file
+holds, in CycloneDX JSON, and SHA256SUMS over them. Every file has
 the same bytes however often, wherever and whenever it is made from one
 commit.
 
@@ -35,6 +36,7 @@ except ImportError as missing:
 # A checkout must stay as committed, which a __pycache__ folder would change.
 sys.dont_write_bytecode = True
 import package  # noqa: E402
+import sbom  # noqa: E402
 from package import Refusal, run  # noqa: E402
 
 TOP = package.TOP
@@ -132,30 +134,6 @@ def check_source_archive(version, time, hash_, checkout):
     if archived != f'{time} {hash_}':
         raise Refusal(f'{archive} holds commit "{archived}", not this folder\'s, "{time} {hash_}"')
     return archive
-
-
-def download_glibc_source(source):
-    """Debian's package of the source of the C library in the static dice, as
-    apt finds it in the archive and checks it against the archive's signed
-    index, into build/dist."""
-    # apt fetches as its own user where it can change to one, which it cannot
-    # in a user namespace, as reprotest's; the file is checked all the same.
-    fetched = subprocess.run(['apt-get', 'download', '-q', '-o', 'APT::Sandbox::User=root',
-                              f'glibc-source={source}'],
-                             cwd=DIST, capture_output=True, text=True)
-    if fetched.returncode:
-        raise Refusal(f'{fetched.stdout}{fetched.stderr}apt could not download glibc-source '
-                      f'{source}, the source of the C library in the static dice, which a '
-                      'release carries beside it. Run apt-get update; if the archive no '
-                      f'longer has {source}, bring libc6-dev up to the version that it has: '
-                      'apt-get install --only-upgrade libc6-dev')
-    fetched = list(DIST.glob('glibc-source_*'))
-    if [path.name for path in fetched] != [f'glibc-source_{source}_all.deb']:
-        raise Refusal(f'The static dice holds glibc {source}, and apt fetched: {fetched}')
-    packed = run('dpkg-deb', '--field', str(fetched[0]), 'Version')
-    if packed != source:
-        raise Refusal(f'{fetched[0].name} holds the source of glibc {packed}, not of {source}, '
-                      'which the static dice holds')
 
 
 def make_source_archive(version, checkout, archive):
@@ -298,16 +276,36 @@ def release():
 
     shutil.rmtree(DIST, ignore_errors=True)
     DIST.mkdir(parents=True)
-    # What the static dice and dice.exe hold of others' code; the static
-    # dice goes nowhere without the source of the C library inside it.
-    built_using = {native['debian']: package.origins(native), 'win64': package.origins(windows)}
-    download_glibc_source(built_using[native['debian']]['glibc']['source'])
-    for folder in builds:
+    # The source of the C library in the static dice is fetched anew, for
+    # apt to check it against the archive's index of today.
+    shutil.rmtree(package.BUILD / 'glibc-source', ignore_errors=True)
+    # The static dice goes nowhere without the source of the C library
+    # inside it, which its link map names, so that comes first.
+    package.make(builds[0])
+    static = package.holdings(native, static=True)
+    shutil.copy(package.glibc_source(static['glibc']), DIST)
+    for folder in builds[1:]:
         package.make(folder)
-        package.make_packages(folder, DIST)
+    # What each file holds, as the bill of materials gives it.
+    files = {}
+    for folder in builds:
+        build = package.read_build(folder)
+        static_tarball = package.file_name(build, 'tgz') if build['static'] else None
+        for made in package.make_packages(folder, DIST):
+            files[made.name] = package.contents(build, static=made.name == static_tarball)
     make_source_archive(version, checkout, archive)
+    files[f'dice-{version}.tar.gz'] = 'dice'
+    files[f'glibc-source_{static["glibc"]["source"]}_all.deb'] = ('source', static['glibc'])
+    # What the static dice and dice.exe hold of others' code.
+    built_using = {native['debian']: files[package.file_name(native, 'tgz')],
+                   'win64': files[package.file_name(windows, 'zip')]}
+    buildinfo = DIST / f'dice-{version}.buildinfo'
     write_buildinfo(cache, version, hash_, sorted([native['debian']] + list(cross)), packages,
-                    built_using, DIST / f'dice-{version}.buildinfo')
+                    built_using, buildinfo)
+    files[buildinfo.name] = None
+    (DIST / f'dice-{version}.cdx.json').write_text(
+        sbom.bill(DIST, version, {'hash': hash_, 'time': os.environ['SOURCE_DATE_EPOCH']},
+                  package.licence(), files), encoding='utf-8')
 
     sums = ''.join(f'{hashlib.sha256(path.read_bytes()).hexdigest()}  {path.name}\n'
                    for path in sorted(DIST.iterdir()))

@@ -1,0 +1,318 @@
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
+"""What a program of dice holds of others' code, as the link map that the
+build writes beside it names every object that went in: which Debian
+package each came from, built from which source; for glibc, the terms
+beside the LGPL that the source of each member states; for the mingw-w64
+runtime, the paragraphs of its copyright file that cover the members.
+"""
+
+import functools
+import io
+import lzma
+import re
+import subprocess
+import tarfile
+import tempfile
+from pathlib import Path
+
+from debian import copyright, debfile
+
+# What each kind of build may hold of others' code, by the name that the
+# notices' templates give it, and the source package that it comes from.
+LIBRARIES = {'Linux': {'glibc': 'glibc', 'gcc': 'gcc-[0-9]+'},
+             'Windows': {'mingw': 'mingw-w64', 'gcc': 'gcc-[0-9]+'}}
+# The licence of the libraries whose parts are all under one, as an SPDX
+# expression, beside the terms that some members of glibc add and that the
+# mingw-w64 runtime's copyright file gives each of its parts.
+LICENCES = {'glibc': 'LGPL-2.1-or-later', 'gcc': 'GPL-3.0-or-later WITH GCC-exception-3.1'}
+# Debian's names of the licences in copyright files that dice.exe holds
+# parts under, as SPDX names them, or as a reference of its own to a
+# licence that SPDX has no name for.
+SPDX = {'ZPL-2.1': 'ZPL-2.1', 'public-domain': 'LicenseRef-public-domain'}
+
+
+class Unknown(Exception):
+    """What the link map shows and nothing here can account for."""
+
+
+def inputs(link_map):
+    """The objects that GNU ld's LINK_MAP names as linked in: each object
+    file that it loaded, as (path, None), and each archive member that it
+    took, as (archive, member), in the order of the map; shared libraries,
+    which the program only names, are left out."""
+    taken = []
+    members = True
+    for line in Path(link_map).read_text(encoding='utf-8', errors='replace').splitlines():
+        if members:
+            # The first section lists each member taken, at the start of a line.
+            if line.startswith(('Discarded input sections', 'Memory Configuration',
+                                'Allocating common symbols')):
+                members = False
+                continue
+            found = re.match(r'(\S+\.a)\(([^)]+)\)', line)
+            if found:
+                taken.append((found[1], found[2]))
+        elif line.startswith('LOAD '):
+            path = line[5:].strip()
+            if re.search(r'\.(o|obj)$', path):
+                taken.append((path, None))
+    return taken
+
+
+def owning_package(path):
+    """The package that holds the file that PATH leads to, as dpkg names it,
+    or None. On a merged /usr, dpkg may know a file of /usr by its older path."""
+    path = Path(path)
+    if not path.is_absolute() or not path.exists():
+        return None
+    path = path.resolve()
+    for candidate in (str(path), re.sub('^/usr/', '/', str(path))):
+        owner = subprocess.run(['dpkg-query', '-S', candidate], capture_output=True, text=True)
+        found = re.match(r'([^ ,]+): ', owner.stdout)
+        if owner.returncode == 0 and found:
+            return found[1]
+    return None
+
+
+def origin(package, libraries):
+    """Where PACKAGE comes from, as the name (library) in LIBRARIES whose
+    source pattern matches the source package that built it, with the
+    package's version, its copyright file, and the name (origin), version
+    (source) and upstream version of that source; None where none matches.
+    A cross package names the source that it was built from in Built-Using."""
+    fields = subprocess.run(['dpkg-query', '-W', '-f=${Version}\n${Source}\n${Built-Using}',
+                             package], check=True, stdout=subprocess.PIPE, text=True).stdout
+    version, source, built_using = fields.split('\n')
+    # The Source field names the version only where it differs from the package's.
+    if ' (' not in source:
+        source = f'{source or package} ({version})'
+    for candidate in [source] + built_using.replace('=', '').split(', '):
+        for library, pattern in libraries.items():
+            found = re.fullmatch(rf'({pattern}) \( *([^ )]+)\)', candidate)
+            if found:
+                upstream = re.sub('-[^-]*$', '', re.sub('^[0-9]+:', '', found[2]))
+                return library, {'package': package, 'version': version,
+                                 'copyright': Path('/usr/share/doc', package.split(':')[0],
+                                                   'copyright'),
+                                 'origin': found[1], 'source': found[2], 'upstream': upstream}
+    return None
+
+
+def holdings(build, link_map):
+    """What the program whose map is LINK_MAP, of BUILD, holds of others'
+    code, by library: its origin, as origin() gives it, and under 'inputs'
+    the (file, member) pairs that came from it. The build's own objects,
+    named by relative paths or under the build's folder, are dice's.
+    Raises Unknown for an object that no package holds, or whose package
+    is of a library that the notices do not name."""
+    libraries = LIBRARIES[build['system']]
+    found = {}
+    packages = {}
+    for path, member in inputs(link_map):
+        if not Path(path).is_absolute() or Path(path).resolve().is_relative_to(
+                Path(build['dir']).resolve()):
+            continue
+        if path not in packages:
+            package = owning_package(path)
+            if package is None:
+                raise Unknown(f'{link_map} names {path}, which no package holds')
+            packages[path] = origin(package, libraries)
+            if packages[path] is None:
+                raise Unknown(f'{link_map} names {path}, of the package {package}, which is '
+                              f'none of {", ".join(libraries.values())}')
+        library, where = packages[path]
+        held = found.setdefault(library, dict(where, inputs=[]))
+        if held['package'] != where['package']:
+            raise Unknown(f'{link_map} names objects of both {held["package"]} and '
+                          f'{where["package"]} as {library}')
+        held['inputs'].append((path, member))
+    return found
+
+
+def glibc_tree(source_deb):
+    """The tarball of glibc's source in SOURCE_DEB, Debian's glibc-source
+    package, as an open tarfile, and the name of its top folder."""
+    data = debfile.DebFile(str(source_deb)).data.tgz()
+    for entry in data.getmembers():
+        if re.fullmatch(r'(\./)?usr/src/glibc/glibc-[^/]*\.tar\.xz', entry.name):
+            # Unpacked whole, so that each file can be read where it lies.
+            unpacked = lzma.decompress(data.extractfile(entry).read())
+            tree = tarfile.open(fileobj=io.BytesIO(unpacked), mode='r:')
+            top = re.sub(r'^(\./)?usr/src/glibc/|\.tar\.xz$', '', entry.name)
+            return tree, top
+    raise Unknown(f'{source_deb} holds no usr/src/glibc/glibc-*.tar.xz')
+
+
+def machine_folders(names, top, cpu):
+    """The folder names under sysdeps/ of other processors than CPU, in
+    glibc's source whose paths are NAMES: the processors are the folders
+    that both sysdeps/ and sysdeps/unix/sysv/linux/ have, and CPU's own
+    are those that its Implies files lead to."""
+    def folders(under):
+        return {name[len(under):].split('/')[0] for name in names
+                if name.startswith(under) and '/' in name[len(under):]}
+    base = f'{top}/sysdeps/'
+    processors = folders(base) & folders(base + 'unix/sysv/linux/')
+    if cpu not in processors:
+        raise Unknown(f"glibc's source has no sysdeps/{cpu}: this processor's folder is "
+                      'named otherwise there')
+    return processors - {cpu}
+
+
+def implied(tree, top, cpu):
+    """The sysdeps folders that glibc builds for CPU on Linux with, as its
+    Implies files lead from sysdeps/CPU and sysdeps/unix/sysv/linux/CPU."""
+    queue = [cpu, f'unix/sysv/linux/{cpu}']
+    seen = set()
+    while queue:
+        folder = queue.pop()
+        if folder in seen:
+            continue
+        seen.add(folder)
+        try:
+            text = tree.extractfile(f'{top}/sysdeps/{folder}/Implies').read().decode()
+        except KeyError:
+            continue
+        queue += [line.split('#')[0].strip() for line in text.splitlines()
+                  if line.split('#')[0].strip()]
+    return seen
+
+
+def comments(text):
+    """The C comments of TEXT, each without its delimiters, the stars that
+    begin its lines and their common indentation."""
+    found = []
+    # BSD's "/*-" keeps indent(1) off a comment.
+    for comment in re.findall(r'/\*-?(.*?)\*/', text, re.DOTALL):
+        lines = [re.sub(r'^\s*\*(?!/)', '', line).expandtabs() if re.match(r'\s*\*', line)
+                 else line.expandtabs() for line in comment.strip('\n').split('\n')]
+        indent = min((len(line) - len(line.lstrip()) for line in lines if line.strip()),
+                     default=0)
+        found.append('\n'.join(line[indent:].rstrip() for line in lines).strip('\n'))
+    return found
+
+
+def terms_licence(notice):
+    """The SPDX name of the terms that NOTICE, a comment of glibc's source
+    that glibc_terms gives, states."""
+    if 'Redistribution and use in source and binary forms' in notice:
+        if 'All advertising materials' in notice:
+            return 'BSD-4-Clause'
+        if 'endorse or promote products' in notice:
+            return 'BSD-3-Clause'
+        return 'BSD-2-Clause'
+    raise Unknown('glibc\'s source states these terms of a member that dice holds, which have '
+                  f'no SPDX name here:\n{notice}\nName them in terms_licence of tools/linked.py')
+
+
+@functools.lru_cache
+def glibc_terms(source_deb, members, cpu):
+    """The terms other than the LGPL that the source of each glibc member of
+    MEMBERS states, for the processor whose GNU name is CPU: a list of
+    (notice, sources, members), one for each distinct comment that states a
+    copyright beside terms that are not the GNU licences, in the words of
+    the source; and the years of the Free Software Foundation's copyright
+    in those sources, as (first, last). A member's source is the file of
+    its name, .c, .S or .y, outside the folders of other processors."""
+    tree, top = glibc_tree(source_deb)
+    names = tree.getnames()
+    foreign = machine_folders(names, top, cpu) - {
+        part for folder in implied(tree, top, cpu) for part in folder.split('/')}
+    stems = {}
+    for name in names:
+        path = name[len(top) + 1:]
+        stem, dot, extension = path.rpartition('/')[2].rpartition('.')
+        parts = path.split('/')
+        if dot and extension in ('c', 'S', 'y') and not (
+                parts[0] == 'sysdeps' and foreign & set(parts)):
+            stems.setdefault(stem, []).append(path)
+    terms = {}
+    years = []
+    for archive, member in members:
+        for path in sorted(stems.get(member.removesuffix('.o'), [])):
+            text = tree.extractfile(f'{top}/{path}').read().decode('utf-8', errors='replace')
+            for comment in comments(text[:16384]):
+                if 'Copyright' not in comment:
+                    continue
+                if 'GNU Lesser General Public' in comment or 'GNU General Public' in comment:
+                    for span in re.findall(r'Copyright \(C\) ([0-9]{4})(?:-([0-9]{4}))? '
+                                           'Free Software Foundation', comment):
+                        years += [int(year) for year in span if year]
+                    continue
+                sources, linked = terms.setdefault(comment, (set(), set()))
+                sources.add(path)
+                linked.add(f'{Path(archive).name}({member})')
+    notices = [(notice, sorted(sources), sorted(linked))
+               for notice, (sources, linked) in terms.items()]
+    return sorted(notices, key=lambda notice: notice[1]), (min(years), max(years))
+
+
+def mingw_sources(objdump, inputs_):
+    """The source file that each of INPUTS_, objects of the mingw-w64
+    runtime, was compiled from, as its debugging data names it, relative
+    to the top of the runtime's source; None for one that names none, such
+    as an import stub, which dlltool makes from a .def file."""
+    sources = {}
+    with tempfile.TemporaryDirectory() as work:
+        for path, member in inputs_:
+            read = path
+            if member:
+                subprocess.run(['ar', 'x', path, member], cwd=work, check=True)
+                read = Path(work, member)
+            dump = subprocess.run([objdump, '--dwarf=info', str(read)], check=True, text=True,
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+            # The first name is the compilation unit's.
+            found = re.search(r'DW_AT_name\s*:.*?(\S+\.[cS])$', dump, re.MULTILINE)
+            sources[(path, member)] = re.sub(r'^(\./|\.\./)+', '', found[1]) if found else None
+    return sources
+
+
+def copyright_excerpt(path, sources):
+    """The paragraphs of PATH, a copyright file in Debian's machine-readable
+    format, that cover SOURCES, a dict of each linked object's source file
+    (None where it names none, which the file's default paragraph covers)
+    by the object's name, as a document of the same format. Each names the
+    sources that it covers, where every object that it covers has one, and
+    has a comment that names the objects; the texts of the licences that
+    they name but do not hold follow them."""
+    whole = copyright.Copyright(Path(path).read_text(encoding='utf-8').splitlines(True))
+    chosen = {}
+    for name, source in sorted(sources.items(), key=lambda item: item[0]):
+        # The default paragraph comes first, and matches any path.
+        paragraph = whole.find_files_paragraph(source or '')
+        if paragraph is None:
+            raise Unknown(f'{path} has no paragraph for {source}, the source of {name}')
+        chosen.setdefault(id(paragraph), (paragraph, [], []))[1].append(name)
+        chosen[id(paragraph)][2].append(source)
+    excerpt = copyright.Copyright()
+    excerpt.header.upstream_name = whole.header.upstream_name
+    excerpt.header.source = whole.header.source
+    wanted = []
+    for paragraph in whole.all_files_paragraphs():
+        if id(paragraph) not in chosen:
+            continue
+        names, covered = chosen[id(paragraph)][1:]
+        files = sorted(set(covered)) if None not in covered else paragraph.files
+        part = copyright.FilesParagraph.create(files, paragraph.copyright, paragraph.license)
+        part.comment = 'dice.exe holds these objects of it: ' + ', '.join(names)
+        excerpt.add_files_paragraph(part)
+        if not paragraph.license.text:
+            wanted += re.split(r' (?:and|or) ', paragraph.license.synopsis)
+    for paragraph in whole.all_license_paragraphs():
+        if paragraph.license.synopsis in wanted:
+            excerpt.add_license_paragraph(copyright.LicenseParagraph.create(paragraph.license))
+    return excerpt.dump()
+
+
+def excerpt_licence(excerpt):
+    """The licence of what EXCERPT, as copyright_excerpt gives it, covers, as
+    an SPDX expression of the licences of its paragraphs."""
+    names = []
+    for paragraph in copyright.Copyright(excerpt.splitlines(True)).all_files_paragraphs():
+        for name in re.split(r' (?:and|or) ', paragraph.license.synopsis):
+            if name not in SPDX:
+                raise Unknown(f'A part of the mingw-w64 runtime in dice.exe is under "{name}", '
+                              'which has no SPDX name here: name it in SPDX of tools/linked.py')
+            names.append(SPDX[name])
+    return ' AND '.join(sorted(set(names)))
