@@ -10,6 +10,7 @@ runtime, the paragraphs of its copyright file that cover the members.
 import functools
 import io
 import lzma
+import os
 import re
 import subprocess
 import tarfile
@@ -19,7 +20,8 @@ from pathlib import Path
 from debian import copyright, debfile
 
 # What each kind of build may hold of others' code, by the name that the
-# notices' templates give it, and the source package that it comes from.
+# notices' templates give it, and the source package that it comes from;
+# GCC last, as origin() asks.
 LIBRARIES = {'Linux': {'glibc': 'glibc', 'gcc': 'gcc-[0-9]+'},
              'Windows': {'mingw': 'mingw-w64', 'gcc': 'gcc-[0-9]+'}}
 # The licence of the libraries whose parts are all under one, as an SPDX
@@ -40,24 +42,17 @@ def inputs(link_map):
     """The objects that GNU ld's LINK_MAP names as linked in: each object
     file that it loaded, as (path, None), and each archive member that it
     took, as (archive, member), in the order of the map; shared libraries,
-    which the program only names, are left out."""
+    which the program only names, are left out. Only the words LOAD are
+    read, as ld writes the headings in the language of the locale."""
     taken = []
-    members = True
     for line in Path(link_map).read_text(encoding='utf-8', errors='replace').splitlines():
-        if members:
-            # The first section lists each member taken, at the start of a line.
-            if line.startswith(('Discarded input sections', 'Memory Configuration',
-                                'Allocating common symbols')):
-                members = False
-                continue
-            found = re.match(r'(\S+\.a)\(([^)]+)\)', line)
-            if found:
-                taken.append((found[1], found[2]))
-        elif line.startswith('LOAD '):
-            path = line[5:].strip()
-            if re.search(r'\.(o|obj)$', path):
-                taken.append((path, None))
-    return taken
+        # A member taken stands at the start of a line of its own section.
+        member = re.match(r'(\S+\.a)\(([^)]+)\)', line)
+        if member:
+            taken.append((member[1], member[2]))
+        elif re.match(r'LOAD \S+\.(o|obj)$', line):
+            taken.append((line[5:], None))
+    return list(dict.fromkeys(taken))
 
 
 def owning_package(path):
@@ -68,7 +63,8 @@ def owning_package(path):
         return None
     path = path.resolve()
     for candidate in (str(path), re.sub('^/usr/', '/', str(path))):
-        owner = subprocess.run(['dpkg-query', '-S', candidate], capture_output=True, text=True)
+        owner = subprocess.run(['dpkg-query', '-S', candidate], capture_output=True, text=True,
+                               env=dict(os.environ, LC_ALL='C'))
         found = re.match(r'([^ ,]+): ', owner.stdout)
         if owner.returncode == 0 and found:
             return found[1]
@@ -80,22 +76,26 @@ def origin(package, libraries):
     source pattern matches the source package that built it, with the
     package's version, its copyright file, and the name (origin), version
     (source) and upstream version of that source; None where none matches.
-    A cross package names the source that it was built from in Built-Using."""
+    A cross package names the sources that it was built from in Built-Using,
+    among them the compiler's, so that there the first library of
+    LIBRARIES that any matches wins, and GCC, named last, only where no
+    other does."""
     fields = subprocess.run(['dpkg-query', '-W', '-f=${Version}\n${Source}\n${Built-Using}',
                              package], check=True, stdout=subprocess.PIPE, text=True).stdout
     version, source, built_using = fields.split('\n')
     # The Source field names the version only where it differs from the package's.
     if ' (' not in source:
         source = f'{source or package} ({version})'
-    for candidate in [source] + built_using.replace('=', '').split(', '):
-        for library, pattern in libraries.items():
-            found = re.fullmatch(rf'({pattern}) \( *([^ )]+)\)', candidate)
-            if found:
-                upstream = re.sub('-[^-]*$', '', re.sub('^[0-9]+:', '', found[2]))
-                return library, {'package': package, 'version': version,
-                                 'copyright': Path('/usr/share/doc', package.split(':')[0],
-                                                   'copyright'),
-                                 'origin': found[1], 'source': found[2], 'upstream': upstream}
+    built_using = built_using.replace('=', '').split(', ')
+    for library, candidate in [(library, source) for library in libraries] + [
+            (library, candidate) for library in libraries for candidate in built_using]:
+        found = re.fullmatch(rf'({libraries[library]}) \( *([^ )]+)\)', candidate)
+        if found:
+            upstream = re.sub('-[^-]*$', '', re.sub('^[0-9]+:', '', found[2]))
+            return library, {'package': package, 'version': version,
+                             'copyright': Path('/usr/share/doc', package.split(':')[0],
+                                               'copyright'),
+                             'origin': found[1], 'source': found[2], 'upstream': upstream}
     return None
 
 
@@ -260,8 +260,10 @@ def mingw_sources(objdump, inputs_):
             if member:
                 subprocess.run(['ar', 'x', path, member], cwd=work, check=True)
                 read = Path(work, member)
+            # Read in the C locale, whose words the pattern below knows.
             dump = subprocess.run([objdump, '--dwarf=info', str(read)], check=True, text=True,
-                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                  env=dict(os.environ, LC_ALL='C')).stdout
             # The first name is the compilation unit's.
             found = re.search(r'DW_AT_name\s*:.*?(\S+\.[cS])$', dump, re.MULTILINE)
             sources[(path, member)] = re.sub(r'^(\./|\.\./)+', '', found[1]) if found else None
