@@ -181,12 +181,17 @@ def implied(tree, top, cpu):
 
 def comments(text):
     """The C comments of TEXT, each without its delimiters, the stars that
-    begin its lines and their common indentation."""
+    begin its lines and their common indentation, its lines otherwise set
+    in as they stand in TEXT, with tabs of 8 columns."""
     found = []
     # BSD's "/*-" keeps indent(1) off a comment.
-    for comment in re.findall(r'/\*-?(.*?)\*/', text, re.DOTALL):
-        lines = [re.sub(r'^\s*\*(?!/)', '', line).expandtabs() if re.match(r'\s*\*', line)
-                 else line.expandtabs() for line in comment.strip('\n').split('\n')]
+    for comment in re.finditer(r'/\*-?(.*?)\*/', text, re.DOTALL):
+        # The comment as it stands in its lines, with all before its text in blanks.
+        line_start = text.rfind('\n', 0, comment.start()) + 1
+        lead = ' ' * len(text[line_start:comment.start(1)].expandtabs())
+        lines = (lead + comment[1]).split('\n')
+        lines = [lines[0].expandtabs()] + [re.sub(r'^(\s*)\*(?!/)', r'\1 ', line.expandtabs())
+                                           for line in lines[1:]]
         indent = min((len(line) - len(line.lstrip()) for line in lines if line.strip()),
                      default=0)
         found.append('\n'.join(line[indent:].rstrip() for line in lines).strip('\n'))
