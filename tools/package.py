@@ -225,8 +225,9 @@ def fill(template, notices, **values):
     # Paragraphs of the template, before the values that may hold blank lines go in.
     for paragraph in text.split('\n\n'):
         filled = re.sub(r'@([A-Za-z_]+)@', lambda match: str(values[match[1]]), paragraph)
-        # Not a heading, in capitals, nor a paragraph with lines set in.
-        if re.match(r'[^ \n@A-Z]|- |[A-Z][^\n]*[a-z]', paragraph) and '\n   ' not in paragraph:
+        # Prose begins with a word or '- ', unlike a heading in capitals, and
+        # has no lines set in.
+        if re.match(r'(- |[A-Za-z])[^\n]*[a-z]', paragraph) and '\n   ' not in paragraph:
             filled = '\n'.join(
                 textwrap.fill(' '.join(item.split()), 72, break_on_hyphens=False,
                               subsequent_indent='  ' if item[:2] == '- ' else '',
