@@ -20,14 +20,14 @@ if [ -n "${DICE_PACKAGES:-}" ]; then
     make_package tgz tar.gz
     tar -xzf "$package" -C "$work"
     notice=$(echo "$work"/dice-*-Linux-*/share/doc/dice/THIRD-PARTY)
-    archive=$(sed -n 's/^The source of dice itself is \(dice-[0-9.]*\.tar\.gz\), in the$/\1/p' "$notice")
+    archive=$(tr -s ' \n' '  ' <"$notice" | grep -o 'The source of dice itself is dice-[0-9.]*\.tar\.gz' | sed 's/.* //' || true)
     [ -f "$DICE_PACKAGES/$archive" ] || fail "the notice names the source archive \"$archive\", which the release lacks"
     tar -xzf "$DICE_PACKAGES/$archive" -C "$work/dice" --strip-components=1
 else
     notice=$source/notices/THIRD-PARTY.in
     tar -C "$source" --exclude=./build --exclude=./.git -cf - . | tar -C "$work/dice" -xf -
 fi
-commands=$(sed -n '/^RELINKING/,$ s/^    //p' "$notice")
+commands=$(sed -n '/^RELINKING/,/^[A-Z][A-Z ]*$/ s/^    //p' "$notice")
 [ -n "$commands" ] || fail "the notice gives no relinking commands"
 printf 'the notice says:\n%s\n' "$commands"
 for file in libc.a crt1.o rcrt1.o Scrt1.o crti.o crtn.o; do
