@@ -130,6 +130,8 @@ add_test(NAME install_tree COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/install_tree.
                                    "${PROJECT_SOURCE_DIR}/tools/package.py" "${CMAKE_READELF}" ${packed_linking}
                                    "${packed_notices}" "${CMAKE_CXX_COMPILER}" "${PROJECT_BINARY_DIR}"
                                    $<TARGET_FILE:dice> ${emulator})
+# Skipped where the C library's source that the static tarball's notice is read off cannot be fetched.
+set_tests_properties(install_tree PROPERTIES SKIP_RETURN_CODE 77)
 list(JOIN dice_debian_flags " " debian_flags)
 add_test(NAME deb_package COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/deb_package.sh" "${PROJECT_SOURCE_DIR}/tools/package.py"
                                   "${DPKG_DEB}" "${LINTIAN}" "${CMAKE_READELF}" "${HARDENING_CHECK}"

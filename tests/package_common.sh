@@ -10,6 +10,8 @@
 # - make_package FORMAT EXTENSION, which has $packager make that package of
 #   $build in $work, under the umask that grants the least, with
 #   $maintainer, a test's own, as the maintainer, and sets $package to it;
+#   it exits 77, skipped, where apt cannot download the C library's source
+#   that the static tarball's notice is read off;
 #   with DICE_PACKAGES set, it takes that package of $build's architecture
 #   from the release's folder that it names instead, and $maintainer is
 #   DEBFULLNAME's and DEBEMAIL's, who made it;
@@ -61,8 +63,17 @@ fi
 maintainer="$maintainer_name <$maintainer_email>"
 
 make_package() {
-    (umask 0077 && DEBFULLNAME=$maintainer_name DEBEMAIL=$maintainer_email "$packager" --build-dir "$build" \
-        --out "$work" --format "$1" ${DICE_PACKAGES:+--shipped "$DICE_PACKAGES"} >/dev/null)
+    if ! (umask 0077 && DEBFULLNAME=$maintainer_name DEBEMAIL=$maintainer_email "$packager" --build-dir "$build" \
+        --out "$work" --format "$1" ${DICE_PACKAGES:+--shipped "$DICE_PACKAGES"} >/dev/null 2>"$work/packager.err"); then
+        cat "$work/packager.err"
+        # The static tarball's notice is read off the C library's source,
+        # which a machine without apt's lists or the archive cannot fetch.
+        if grep -q 'apt could not download glibc-source' "$work/packager.err"; then
+            echo "skipped: this machine cannot download the C library's source that the notice is read off"
+            exit 77
+        fi
+        fail "$packager failed"
+    fi
     package=$(find "$work" -maxdepth 1 -name "*.$2")
     [ -f "$package" ] || fail "$packager made no single .$2: $package"
 }

@@ -12,6 +12,7 @@ CycloneDX 1.6 schema (python3-cyclonedx-lib, which Debian 13 has).
 import argparse
 import json
 import sys
+import urllib.parse
 from pathlib import Path
 
 
@@ -68,7 +69,7 @@ def main():
     if static is None:
         fail(f'{found[0].name} lists no {arguments.static_tarball}')
     glibc = [part for part in static.get('components', []) if part.get('name') == 'glibc']
-    wanted = arguments.glibc.replace('+', '%2B')
+    wanted = urllib.parse.quote(arguments.glibc, safe='.-_~')
     if len(glibc) != 1 or glibc[0].get('version') != arguments.glibc or not glibc[0].get(
             'purl', '').startswith(f'pkg:deb/debian/glibc@{wanted}?'):
         fail(f'{found[0].name} does not give glibc {arguments.glibc} within '

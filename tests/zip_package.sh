@@ -48,10 +48,17 @@ grep -q "^Files: .*mingw-w64-crt/crt/crtexe\.c" "$notice" ||
 # does not hold, such as the runtime's GPL tools, or points to files of a
 # Debian system.
 paragraphs=$(grep -c '^Files: ' "$notice")
-covering=$(grep -c '^Comment: dice\.exe holds these objects of it: ' "$notice")
+covering=$(grep -c "^Comment: dice\\.exe holds these objects of it:$cr\$" "$notice")
 if [ "$paragraphs" -eq 0 ] || [ "$paragraphs" != "$covering" ]; then
     fail "THIRD-PARTY.txt has $paragraphs paragraphs of files, $covering of them of what dice.exe holds"
 fi
+# The objects that they name are the ones that the link map of dice.exe shows.
+tr -d '\r' <"$notice" | awk '/^Comment: dice\.exe holds/ { named = 1; next } !/^ / { named = 0 } named' |
+    tr ',' '\n' | sed 's/^ *//; /^$/d' >"$work/objects"
+[ -s "$work/objects" ] || fail "THIRD-PARTY.txt names no object of dice.exe"
+while read -r object; do
+    grep -qF "/$object" "$build/dice.map" || fail "THIRD-PARTY.txt covers $object, which the link map of dice.exe does not show"
+done <"$work/objects"
 ! grep -n '^License: .*GPL\|/usr/share/common-licenses' "$notice" ||
     fail "THIRD-PARTY.txt carries terms of what dice.exe does not hold"
 "$objdump" -t "$work/root/$top/dice.exe" | grep -qx 'no symbols' || fail "dice.exe is not stripped"

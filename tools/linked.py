@@ -15,6 +15,7 @@ import re
 import subprocess
 import tarfile
 import tempfile
+import textwrap
 from pathlib import Path
 
 from debian import copyright, debfile
@@ -105,13 +106,14 @@ def holdings(build, link_map):
     the (file, member) pairs that came from it. The build's own objects,
     named by relative paths or under the build's folder, are dice's.
     Raises Unknown for an object that no package holds, or whose package
-    is of a library that the notices do not name."""
+    is of a library that the notices do not name, and for a map that names
+    no object of the system's C runtime, as one that GNU ld did not write."""
     libraries = LIBRARIES[build['system']]
     found = {}
     packages = {}
     for path, member in inputs(link_map):
-        if not Path(path).is_absolute() or Path(path).resolve().is_relative_to(
-                Path(build['dir']).resolve()):
+        # ld names the build's own objects relative to the build's folder.
+        if (Path(build['dir']) / path).resolve().is_relative_to(Path(build['dir']).resolve()):
             continue
         if path not in packages:
             package = owning_package(path)
@@ -127,6 +129,10 @@ def holdings(build, link_map):
             raise Unknown(f'{link_map} names objects of both {held["package"]} and '
                           f'{where["package"]} as {library}')
         held['inputs'].append((path, member))
+    runtime = next(iter(libraries))
+    if runtime not in found:
+        raise Unknown(f'{link_map} names no object of {libraries[runtime]}, which every program '
+                      'links: it is no link map that GNU ld wrote, or not of this program')
     return found
 
 
@@ -144,39 +150,39 @@ def glibc_tree(source_deb):
     raise Unknown(f'{source_deb} holds no usr/src/glibc/glibc-*.tar.xz')
 
 
-def machine_folders(names, top, cpu):
-    """The folder names under sysdeps/ of other processors than CPU, in
-    glibc's source whose paths are NAMES: the processors are the folders
-    that both sysdeps/ and sysdeps/unix/sysv/linux/ have, and CPU's own
-    are those that its Implies files lead to."""
-    def folders(under):
-        return {name[len(under):].split('/')[0] for name in names
-                if name.startswith(under) and '/' in name[len(under):]}
-    base = f'{top}/sysdeps/'
-    processors = folders(base) & folders(base + 'unix/sysv/linux/')
-    if cpu not in processors:
+def search_path(tree, top, cpu):
+    """The folders under sysdeps/ that glibc builds for CPU on Linux from,
+    as its configure finds them: those of the processor and of Linux, and
+    all that their Implies files lead to, with their multiarch and fpu
+    folders; in glibc's source TREE, whose top folder is TOP."""
+    # Folders as the paths below them show them, whether or not the tarball lists them.
+    names = {'/'.join(parts[:end]) for parts in (name.split('/') for name in tree.getnames())
+             for end in range(1, len(parts))}
+
+    def folder(path):
+        return f'{top}/sysdeps/{path}' in names
+
+    queue = [start for start in (f'unix/sysv/linux/{cpu}/64', f'unix/sysv/linux/{cpu}',
+                                 f'{cpu}/64', cpu, 'unix/sysv/linux', 'unix/sysv', 'unix',
+                                 'posix', 'generic') if folder(start)]
+    if cpu not in queue:
         raise Unknown(f"glibc's source has no sysdeps/{cpu}: this processor's folder is "
                       'named otherwise there')
-    return processors - {cpu}
-
-
-def implied(tree, top, cpu):
-    """The sysdeps folders that glibc builds for CPU on Linux with, as its
-    Implies files lead from sysdeps/CPU and sysdeps/unix/sysv/linux/CPU."""
-    queue = [cpu, f'unix/sysv/linux/{cpu}']
-    seen = set()
+    found = set()
     while queue:
-        folder = queue.pop()
-        if folder in seen:
+        path = queue.pop(0)
+        if path in found:
             continue
-        seen.add(folder)
+        found.add(path)
         try:
-            text = tree.extractfile(f'{top}/sysdeps/{folder}/Implies').read().decode()
+            text = tree.extractfile(f'{top}/sysdeps/{path}/Implies').read().decode()
         except KeyError:
             continue
         queue += [line.split('#')[0].strip() for line in text.splitlines()
                   if line.split('#')[0].strip()]
-    return seen
+    extra = ('multiarch', 'fpu', 'fpu/multiarch')
+    return found | {f'{path}/{sub}' for path in found for sub in extra
+                    if folder(f'{path}/{sub}')}
 
 
 def comments(text):
@@ -216,38 +222,52 @@ def glibc_terms(source_deb, members, cpu):
     """The terms other than the LGPL that the source of each glibc member of
     MEMBERS states, for the processor whose GNU name is CPU: a list of
     (notice, sources, members), one for each distinct comment that states a
-    copyright beside terms that are not the GNU licences, in the words of
+    copyright and terms that are not the GNU licences alone, in the words of
     the source; and the years of the Free Software Foundation's copyright
-    in those sources, as (first, last). A member's source is the file of
-    its name, .c, .S or .y, outside the folders of other processors."""
+    in those sources, as (first, last). A member's sources are the files of
+    its name, .c, .S or .y, outside sysdeps/ or in the folders of
+    search_path(); a member with none must be a system call that a
+    syscalls.list there names, which glibc makes the code of."""
     tree, top = glibc_tree(source_deb)
-    names = tree.getnames()
-    foreign = machine_folders(names, top, cpu) - {
-        part for folder in implied(tree, top, cpu) for part in folder.split('/')}
+    folders = search_path(tree, top, cpu)
     stems = {}
-    for name in names:
+    calls = set()
+    for name in tree.getnames():
         path = name[len(top) + 1:]
-        stem, dot, extension = path.rpartition('/')[2].rpartition('.')
-        parts = path.split('/')
-        if dot and extension in ('c', 'S', 'y') and not (
-                parts[0] == 'sysdeps' and foreign & set(parts)):
+        folder, _, file = path.rpartition('/')
+        if folder.startswith('sysdeps/') and folder[len('sysdeps/'):] not in folders:
+            continue
+        stem, dot, extension = file.rpartition('.')
+        if dot and extension in ('c', 'S', 'y'):
             stems.setdefault(stem, []).append(path)
+        elif file == 'syscalls.list' and folder.startswith('sysdeps/'):
+            text = tree.extractfile(name).read().decode('utf-8', errors='replace')
+            calls |= {line.split()[0] for line in text.splitlines()
+                      if line.split('#')[0].split()}
     terms = {}
     years = []
     for archive, member in members:
-        for path in sorted(stems.get(member.removesuffix('.o'), [])):
+        stem = re.sub(r'\.o[A-Za-z]*$', '', member)
+        if stem not in stems and stem not in calls:
+            raise Unknown(f"glibc's source has no file of {Path(archive).name}({member}), and "
+                          'no syscalls.list names it, so its terms are not known')
+        for path in sorted(stems.get(stem, [])):
             text = tree.extractfile(f'{top}/{path}').read().decode('utf-8', errors='replace')
-            for comment in comments(text[:16384]):
+            for comment in comments(text):
                 if 'Copyright' not in comment:
                     continue
-                if 'GNU Lesser General Public' in comment or 'GNU General Public' in comment:
-                    for span in re.findall(r'Copyright \(C\) ([0-9]{4})(?:-([0-9]{4}))? '
-                                           'Free Software Foundation', comment):
-                        years += [int(year) for year in span if year]
+                gnu = 'GNU Lesser General Public' in comment or 'GNU General Public' in comment
+                for span in re.findall(r'Copyright \(C\) ([0-9]{4})(?:-([0-9]{4}))? '
+                                       'Free Software Foundation', comment):
+                    years += [int(year) for year in span if year]
+                if gnu and 'Redistribution and use' not in comment:
                     continue
                 sources, linked = terms.setdefault(comment, (set(), set()))
                 sources.add(path)
                 linked.add(f'{Path(archive).name}({member})')
+    if not years:
+        raise Unknown("No source of glibc's members that dice holds names the Free Software "
+                      "Foundation's copyright")
     notices = [(notice, sorted(sources), sorted(linked))
                for notice, (sources, linked) in terms.items()]
     return sorted(notices, key=lambda notice: notice[1]), (min(years), max(years))
@@ -302,7 +322,10 @@ def copyright_excerpt(path, sources):
         names, covered = chosen[id(paragraph)][1:]
         files = sorted(set(covered)) if None not in covered else paragraph.files
         part = copyright.FilesParagraph.create(files, paragraph.copyright, paragraph.license)
-        part.comment = 'dice.exe holds these objects of it: ' + ', '.join(names)
+        lines = textwrap.wrap(', '.join(names), 72, break_on_hyphens=False,
+                              break_long_words=False)
+        part.comment = 'dice.exe holds these objects of it:' + ''.join(
+            f'\n {line}' for line in lines)
         excerpt.add_files_paragraph(part)
         if not paragraph.license.text:
             wanted += re.split(r' (?:and|or) ', paragraph.license.synopsis)

@@ -236,8 +236,8 @@ def signing_key():
 
 def sign(key, version):
     """SHA256SUMS signed with KEY, whose public half stands beside it, and the
-    signature checked with that; the signed comment names the release, so
-    that the signature of one is not taken for another's."""
+    signature checked with that; the signed comment, which minisign shows
+    as it verifies, names the release."""
     sums = DIST / 'SHA256SUMS'
     public = DIST / 'minisign.pub'
     # minisign asks for the password of a key that has one, once for each.
