@@ -107,13 +107,14 @@ def holdings(build, static=False):
         raise Refusal(f'{unknown}: the notices cannot name what the program holds') from None
 
 
-def glibc_source(glibc):
+def glibc_source(glibc, fresh=False):
     """Debian's package of the source of GLIBC, a library of holdings(), as
     apt finds it in the archive and checks it against the archive's signed
-    index: build/glibc-source/glibc-source_VERSION_all.deb, fetched once."""
+    index: build/glibc-source/glibc-source_VERSION_all.deb, fetched once,
+    or, FRESH, again."""
     source = glibc['source']
     kept = BUILD / 'glibc-source' / f'glibc-source_{source}_all.deb'
-    if kept.is_file():
+    if kept.is_file() and not fresh:
         return kept
     kept.parent.mkdir(parents=True, exist_ok=True)
     # Fetched beside it and moved in whole, as tests may fetch it at once.

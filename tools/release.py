@@ -276,23 +276,25 @@ def release():
 
     shutil.rmtree(DIST, ignore_errors=True)
     DIST.mkdir(parents=True)
-    # The source of the C library in the static dice is fetched anew, for
-    # apt to check it against the archive's index of today.
-    shutil.rmtree(package.BUILD / 'glibc-source', ignore_errors=True)
     # The static dice goes nowhere without the source of the C library
-    # inside it, which its link map names, so that comes first.
+    # inside it, which its link map names, so that comes first; fetched
+    # anew, for apt to check it against the archive's index of today.
     package.make(builds[0])
     static = package.holdings(native, static=True)
-    shutil.copy(package.glibc_source(static['glibc']), DIST)
+    shutil.copy(package.glibc_source(static['glibc'], fresh=True), DIST)
     for folder in builds[1:]:
         package.make(folder)
-    # What each file holds, as the bill of materials gives it.
+    # What each file holds, as the bill of materials gives it: what the
+    # build's program holds, or, in the static tarball, its static one.
     files = {}
     for folder in builds:
         build = package.read_build(folder)
-        static_tarball = package.file_name(build, 'tgz') if build['static'] else None
+        held = {False: package.contents(build)}
+        if build['static']:
+            held[True] = package.contents(build, static=True)
         for made in package.make_packages(folder, DIST):
-            files[made.name] = package.contents(build, static=made.name == static_tarball)
+            files[made.name] = held[bool(build['static'])
+                                    and made.name == package.file_name(build, 'tgz')]
     make_source_archive(version, checkout, archive)
     files[f'dice-{version}.tar.gz'] = 'dice'
     files[f'glibc-source_{static["glibc"]["source"]}_all.deb'] = ('source', static['glibc'])

@@ -27,16 +27,15 @@ def dice(version, licence, reference):
             'licenses': [{'expression': licence}]}
 
 
-def library(library, reference):
-    """LIBRARY, one of package.contents's, as a component."""
-    return {
-        'type': 'library', 'bom-ref': reference, 'name': library['origin'],
-        'version': library['source'],
-        'description': f'{library["holds"]}, of the Debian package {library["package"]} '
-                       f'{library["version"]}',
-        'licenses': [{'expression': library['licence']}],
-        'purl': package_url(library['origin'], library['source'], 'source'),
-    }
+def library(library, reference, description, licence=None):
+    """LIBRARY, one of package.contents's, as a component: its Debian source
+    package, with DESCRIPTION and, where given, LICENCE."""
+    component = {'type': 'library', 'bom-ref': reference, 'name': library['origin'],
+                 'version': library['source'], 'description': description}
+    if licence:
+        component['licenses'] = [{'expression': licence}]
+    component['purl'] = package_url(library['origin'], library['source'], 'source')
+    return component
 
 
 def bill(release, version, commit, licence, files):
@@ -56,15 +55,15 @@ def bill(release, version, commit, licence, files):
             component['components'] = [dice(version, licence, f'{name}#dice')]
         elif isinstance(holds, dict):
             component['components'] = [dice(version, licence, f'{name}#dice')] + [
-                library(described, f'{name}#{key}') for key, described in sorted(holds.items())]
+                library(described, f'{name}#{key}',
+                        f'{described["holds"]}, of the Debian package {described["package"]} '
+                        f'{described["version"]}', described['licence'])
+                for key, described in sorted(holds.items())]
         elif holds is not None:
-            source = holds[1]
             # Its licences are many, as its own copyright file gives them.
-            component['components'] = [{
-                'type': 'library', 'bom-ref': f'{name}#{source["origin"]}',
-                'name': source['origin'], 'version': source['source'],
-                'description': 'its source, with the changes that Debian built it with',
-                'purl': package_url(source['origin'], source['source'], 'source')}]
+            component['components'] = [library(
+                holds[1], f'{name}#{holds[1]["origin"]}',
+                'its source, with the changes that Debian built it with')]
         components.append(component)
     time = datetime.datetime.fromtimestamp(int(commit['time']), datetime.timezone.utc)
     document = {
