@@ -259,11 +259,10 @@ def release():
     packages = needed_packages(cross)
     check_installed(cache, packages)
     time, hash_, checkout = commit()
-    # The builds, configured anew: the native one, the Windows one, and one
-    # for each other architecture.
-    builds = [package.configure('package'), package.configure('windows-package')] + [
-        package.configure('cross-package', arch) for arch in cross]
-    native, windows = (package.read_build(folder) for folder in builds[:2])
+    # The builds, configured anew: the native one first, the Windows one,
+    # and one for each other architecture.
+    builds = [package.configure('package')]
+    native = package.read_build(builds[0])
     version = native['version']
     check_dates(version)
     # Every time stamp in the packages, and in the source archive, which git
@@ -282,6 +281,9 @@ def release():
     package.make(builds[0])
     static = package.holdings(native, static=True)
     shutil.copy(package.glibc_source(static['glibc'], fresh=True), DIST)
+    builds += [package.configure('windows-package')] + [
+        package.configure('cross-package', arch) for arch in cross]
+    windows = package.read_build(builds[1])
     for folder in builds[1:]:
         package.make(folder)
     # What each file holds, as the bill of materials gives it: what the
