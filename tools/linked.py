@@ -219,8 +219,15 @@ def terms_licence(notice):
 
 @functools.lru_cache
 def glibc_terms(source_deb, members, cpu):
+    """What tree_terms() gives of the tree of glibc's source in SOURCE_DEB,
+    Debian's glibc-source package."""
+    return tree_terms(*glibc_tree(source_deb), members, cpu)
+
+
+def tree_terms(tree, top, members, cpu):
     """The terms other than the LGPL that the source of each glibc member of
-    MEMBERS states, for the processor whose GNU name is CPU: a list of
+    MEMBERS states, in glibc's source TREE, whose top folder is TOP, for
+    the processor whose GNU name is CPU: a list of
     (notice, sources, members), one for each distinct comment that states a
     copyright and terms that are not the GNU licences alone, in the words of
     the source; and the years of the Free Software Foundation's copyright
@@ -228,7 +235,6 @@ def glibc_terms(source_deb, members, cpu):
     its name, .c, .S or .y, outside sysdeps/ or in the folders of
     search_path(); a member with none must be a system call that a
     syscalls.list there names, which glibc makes the code of."""
-    tree, top = glibc_tree(source_deb)
     folders = search_path(tree, top, cpu)
     stems = {}
     calls = set()
