@@ -49,7 +49,8 @@ if(NOT CMAKE_CROSSCOMPILING)
     file(GLOB python_programs CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tools/*.py"
          "${CMAKE_CURRENT_SOURCE_DIR}/*.py")
     add_test(NAME flake8 COMMAND "${FLAKE8}" ${python_programs} WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
-    # The tables of what tools/linked.py reads: link maps, and the comments of glibc's source.
+    # The tables of what tools/linked.py reads: link maps, the comments of glibc's source, and
+    # which of its files each member is built from.
     add_test(NAME linked_reading COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/linked_test.py")
 
     add_test(NAME valgrind_memcheck

@@ -2,10 +2,12 @@
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
 """Tables of cases for what tools/linked.py reads: the objects that a link
-map names, whatever the language of its headings, and the comments of a C
-source as glibc's members state their terms in them."""
+map names, whatever the language of its headings, the comments of a C
+source as glibc's members state their terms in them, and the file of
+glibc's source that each member is built from."""
 
 import sys
+import tarfile
 import tempfile
 import unittest
 from pathlib import Path
@@ -111,6 +113,117 @@ class TermsLicence(unittest.TestCase):
     def test_unknown_terms_are_refused(self):
         with self.assertRaises(linked.Unknown):
             linked.terms_licence('Permission to use, copy, modify and distribute this software')
+
+
+# A small tree of glibc's source for x86-64 Linux, as search_path() and
+# subdirectories() read it: the Implies, Subdirs and syscalls.list files,
+# and Makeconfig's subdirectories.
+TREE = {
+    'Makeconfig': 'all-subdirs = csu gmon posix \\\n\t      stdlib\nall-subdirs += crypt\n',
+    'sysdeps/unix/sysv/linux/Implies': '# Linux\nnptl\ngnu\n',
+    'sysdeps/unix/sysv/linux/syscalls.list': '# File name\tCaller\tSyscall name\n'
+                                             'getpid\t-\tgetpid\tEi:\t__getpid\tgetpid\n'
+                                             'sched_yield\t-\tsched_yield\ti:\tsched_yield\n',
+    'sysdeps/unix/sysv/linux/x86_64/Implies': 'unix/sysv/linux/x86\nunix/sysv/linux/wordsize-64\n',
+    'sysdeps/unix/sysv/linux/x86/Makefile': '',
+    'sysdeps/unix/sysv/linux/wordsize-64/Makefile': '',
+    'sysdeps/unix/Implies': 'posix\n',
+    'sysdeps/nptl/Subdirs': 'nptl\n',
+    'sysdeps/x86_64/Implies': 'x86\n',
+    'sysdeps/x86_64/64/Implies-after': 'wordsize-64\n',
+    'sysdeps/x86_64/multiarch/Makefile': '',
+    'sysdeps/x86/Makefile': '',
+    'sysdeps/wordsize-64/Makefile': '',
+    'sysdeps/gnu/Makefile': '',
+    'sysdeps/posix/Makefile': '',
+    'sysdeps/generic/Makefile': '',
+    'sysdeps/mach/hurd/Subdirs': 'hurd\n',
+    'sysdeps/htl/Subdirs': 'htl\n',
+}
+# The header of glibc's own files, under the LGPL alone.
+LGPL = """/* Copyright (C) 1991-2022 Free Software Foundation, Inc.
+   This file is part of the GNU C Library.
+
+   The GNU C Library is free software; you can redistribute it and/or
+   modify it under the terms of the GNU Lesser General Public
+   License as published by the Free Software Foundation.  */
+"""
+# A notice of BSD's terms, which names the file that it stands in.
+BSD = """/*
+ * Copyright (c) 1983 The Regents of the University of California, in {path}.
+ *
+ * Redistribution and use in source and binary forms, with or without
+ * modification, are permitted.
+ */
+"""
+TREE['csu/init-first.c'] = LGPL
+# Files beside TREE's, under the LGPL alone or with BSD's notice, a member of
+# libc.a, and the sources of the BSD notices that the member's terms give.
+ORDER = {
+    "the system's file before the subdirectory's, under the LGPL alone": (
+        {'gmon/prof-freq.c': BSD, 'sysdeps/unix/sysv/linux/prof-freq.c': LGPL},
+        'prof-freq.o', []),
+    "the subdirectory's file where no folder of sysdeps has one": (
+        {'stdlib/random.c': BSD, 'sysdeps/mach/hurd/random.c': LGPL}, 'random.o',
+        [['stdlib/random.c']]),
+    "the processor's folder of Linux before Linux": (
+        {'sysdeps/unix/sysv/linux/x86_64/clone.c': BSD, 'sysdeps/unix/sysv/linux/clone.c': BSD},
+        'clone.o', [['sysdeps/unix/sysv/linux/x86_64/clone.c']]),
+    "Linux before the processor's folder": (
+        {'sysdeps/unix/sysv/linux/time.c': BSD, 'sysdeps/x86_64/time.c': BSD}, 'time.o',
+        [['sysdeps/unix/sysv/linux/time.c']]),
+    "a folder that Linux's Implies names before its parent": (
+        {'sysdeps/gnu/ttyname.c': BSD, 'sysdeps/unix/sysv/ttyname.c': BSD}, 'ttyname.o',
+        [['sysdeps/gnu/ttyname.c']]),
+    "a folder that the processor's folder of Linux implies before Linux": (
+        {'sysdeps/unix/sysv/linux/wordsize-64/lseek.c': BSD,
+         'sysdeps/unix/sysv/linux/lseek.c': BSD},
+        'lseek.o', [['sysdeps/unix/sysv/linux/wordsize-64/lseek.c']]),
+    "the multiarch folder before the processor's": (
+        {'sysdeps/x86_64/multiarch/memcpy.c': BSD, 'sysdeps/x86_64/memcpy.S': BSD}, 'memcpy.o',
+        [['sysdeps/x86_64/multiarch/memcpy.c']]),
+    "the 64-bit folder before the processor's": (
+        {'sysdeps/x86_64/64/dl-machine.c': BSD, 'sysdeps/x86_64/dl-machine.c': BSD},
+        'dl-machine.o', [['sysdeps/x86_64/64/dl-machine.c']]),
+    "what Implies-after names after the parent and what that implies": (
+        {'sysdeps/wordsize-64/ffsll.c': BSD, 'sysdeps/x86/ffsll.c': BSD}, 'ffsll.o',
+        [['sysdeps/x86/ffsll.c']]),
+    "the generic folder, last of sysdeps, before the subdirectory": (
+        {'sysdeps/generic/abort.c': BSD, 'stdlib/abort.c': BSD}, 'abort.o',
+        [['sysdeps/generic/abort.c']]),
+    'a .S before a .c of one folder': (
+        {'sysdeps/x86_64/strlen.S': BSD, 'sysdeps/x86_64/strlen.c': BSD}, 'strlen.o',
+        [['sysdeps/x86_64/strlen.S']]),
+    "a system call before a later folder's file and the subdirectory's stub": (
+        {'sysdeps/posix/sched_yield.c': BSD, 'posix/sched_yield.c': BSD}, 'sched_yield.o', []),
+    "an earlier folder's file before a system call": (
+        {'sysdeps/unix/sysv/linux/x86_64/getpid.c': BSD, 'posix/getpid.c': BSD}, 'getpid.o',
+        [['sysdeps/unix/sysv/linux/x86_64/getpid.c']]),
+    'a subdirectory that a Subdirs of the system adds, not one of another system': (
+        {'nptl/vars.c': BSD, 'htl/vars.c': BSD, 'fbtl/vars.c': BSD}, 'vars.o', [['nptl/vars.c']]),
+    "not a subdirectory that a Subdirs of the system inhibits": (
+        {'sysdeps/gnu/Subdirs': 'inhibit gmon\n', 'gmon/mcount.c': BSD, 'stdlib/mcount.c': BSD},
+        'mcount.o', [['stdlib/mcount.c']]),
+    'each subdirectory that holds a file of the name': (
+        {'csu/errno-loc.c': BSD, 'posix/errno-loc.c': BSD}, 'errno-loc.o',
+        [['csu/errno-loc.c'], ['posix/errno-loc.c']]),
+}
+
+
+class MemberSources(unittest.TestCase):
+    def test_first_file_of_the_name_in_glibcs_order(self):
+        for case, (files, member, expected) in ORDER.items():
+            with self.subTest(case), tempfile.TemporaryDirectory() as work:
+                top = Path(work, 'glibc-2.36')
+                for path, text in {**TREE, **files}.items():
+                    Path(top, path).parent.mkdir(parents=True, exist_ok=True)
+                    Path(top, path).write_text(text.replace('{path}', path), encoding='utf-8')
+                with tarfile.open(Path(work, 'glibc.tar'), 'w') as tree:
+                    tree.add(top, top.name)
+                members = ((LIBC, 'init-first.o'), (LIBC, member))
+                with tarfile.open(Path(work, 'glibc.tar')) as tree:
+                    terms, _ = linked.tree_terms(tree, top.name, members, 'x86_64')
+                self.assertEqual([sources for _, sources, _ in terms], expected)
 
 
 if __name__ == '__main__':

@@ -151,10 +151,13 @@ def glibc_tree(source_deb):
 
 
 def search_path(tree, top, cpu):
-    """The folders under sysdeps/ that glibc builds for CPU on Linux from,
-    as its configure finds them: those of the processor and of Linux, and
-    all that their Implies files lead to, with their multiarch and fpu
-    folders; in glibc's source TREE, whose top folder is TOP."""
+    """The folders under sysdeps/ that glibc builds for CPU on Linux from, in
+    the order in which its make looks in them for a source, as its configure
+    lists them: those of the processor, with and without their fpu and
+    multiarch folders, under Linux's folders and alone; each followed, as
+    it is reached, by the folders that its Implies file names, ahead of the
+    rest, and by its parent, after them; generic last. In glibc's source
+    TREE, whose top folder is TOP."""
     # Folders as the paths below them show them, whether or not the tarball lists them.
     names = {'/'.join(parts[:end]) for parts in (name.split('/') for name in tree.getnames())
              for end in range(1, len(parts))}
@@ -162,27 +165,33 @@ def search_path(tree, top, cpu):
     def folder(path):
         return f'{top}/sysdeps/{path}' in names
 
-    queue = [start for start in (f'unix/sysv/linux/{cpu}/64', f'unix/sysv/linux/{cpu}',
-                                 f'{cpu}/64', cpu, 'unix/sysv/linux', 'unix/sysv', 'unix',
-                                 'posix', 'generic') if folder(start)]
-    if cpu not in queue:
-        raise Unknown(f"glibc's source has no sysdeps/{cpu}: this processor's folder is "
-                      'named otherwise there')
-    found = set()
+    def implied(path, kind):
+        try:
+            text = tree.extractfile(f'{top}/sysdeps/{path}/{kind}').read().decode()
+        except KeyError:
+            return []
+        return [name for name in re.sub('#.*', '', text).split() if folder(name)]
+
+    # configure's machine x86_64/64 is tried before x86_64, each with
+    # fpu and multiarch before without.
+    machines = [f'/{machine}{fpu}{multi}' for machine in (f'{cpu}/64', cpu)
+                for fpu in ('/fpu', '') for multi in ('/multiarch', '')]
+    queue = [path.lstrip('/') for base in ('/unix/sysv', '/unix', '') for first in machines + ['']
+             for system in ('/linux-gnu', '/linux', '') for machine in machines + ['']
+             for path in [f'{first}{base}{system}{machine}'] if path and folder(path.lstrip('/'))]
+    found = []
     while queue:
         path = queue.pop(0)
         if path in found:
             continue
-        found.add(path)
-        try:
-            text = tree.extractfile(f'{top}/sysdeps/{path}/Implies').read().decode()
-        except KeyError:
-            continue
-        queue += [line.split('#')[0].strip() for line in text.splitlines()
-                  if line.split('#')[0].strip()]
-    extra = ('multiarch', 'fpu', 'fpu/multiarch')
-    return found | {f'{path}/{sub}' for path in found for sub in extra
-                    if folder(f'{path}/{sub}')}
+        found.append(path)
+        parent = [path.rpartition('/')[0]] if '/' in path else []
+        queue = (implied(path, 'Implies') + queue + implied(path, 'Implies-before') + parent
+                 + implied(path, 'Implies-after'))
+    if cpu not in found:
+        raise Unknown(f"glibc's source has no sysdeps/{cpu}: this processor's folder is "
+                      'named otherwise there')
+    return found + ['generic']
 
 
 def comments(text):
@@ -217,6 +226,81 @@ def terms_licence(notice):
                   f'no SPDX name here:\n{notice}\nName them in terms_licence of tools/linked.py')
 
 
+def subdirectories(tree, top, folders):
+    """The folders at the top of glibc's source TREE, whose top folder is
+    TOP, that its make builds in on Linux, where FOLDERS are those of
+    search_path(): those that all-subdirs of its Makeconfig names, and
+    those that the Subdirs files of FOLDERS add and do not inhibit."""
+    try:
+        text = tree.extractfile(f'{top}/Makeconfig').read().decode('utf-8', errors='replace')
+    except KeyError:
+        raise Unknown("glibc's source has no Makeconfig, which names its subdirectories") from None
+    found = set()
+    # Its lines go on past a backslash.
+    for words in re.findall(r'^all-subdirs\s*\+?=((?:.*\\\n)*.*)', text, re.MULTILINE):
+        found |= set(words.replace('\\', ' ').split())
+    inhibited = set()
+    for folder in folders:
+        try:
+            listed = tree.extractfile(f'{top}/sysdeps/{folder}/Subdirs').read().decode()
+        except KeyError:
+            continue
+        for line in re.sub('#.*', '', listed).splitlines():
+            # "first" puts a folder before the others; "inhibit" takes one away.
+            words = line.split()
+            if words:
+                (inhibited if words[0] == 'inhibit' else found).add(words[-1])
+    if not found:
+        raise Unknown("glibc's Makeconfig names no all-subdirs, its subdirectories")
+    return found - inhibited
+
+
+def member_sources(tree, top, members, cpu):
+    """The files of glibc's source TREE, whose top folder is TOP, that each of
+    MEMBERS, (archive, member) pairs, is built from for the processor CPU,
+    by pair, as glibc's make finds them: the first file of the member's
+    name in the folders of search_path(), in their order, .S before .c in
+    each; else that in the member's subdirectory, .S, .c or .y, one of
+    subdirectories(), or that in each where several hold one. A member
+    that a syscalls.list of a folder lists before any such file is a system
+    call that glibc makes the code of, and has none."""
+    folders = search_path(tree, top, cpu)
+    subdirs = subdirectories(tree, top, folders)
+    place = {f'sysdeps/{folder}': index for index, folder in enumerate(folders)}
+    kinds = ('syscalls.list', 'S', 'c', 'y')
+    # Where each name may come from, as (folder's place, kind's place, path).
+    found = {}
+    for name in tree.getnames():
+        path = name[len(top) + 1:]
+        folder, _, file = path.rpartition('/')
+        stem, dot, extension = file.rpartition('.')
+        if folder in place and file == 'syscalls.list':
+            text = tree.extractfile(name).read().decode('utf-8', errors='replace')
+            for line in text.splitlines():
+                if line.split('#')[0].split():
+                    found.setdefault(line.split()[0], []).append((place[folder], 0, None))
+        elif folder in place and dot and extension in ('S', 'c'):
+            found.setdefault(stem, []).append((place[folder], kinds.index(extension), path))
+        elif folder in subdirs and dot and extension in ('S', 'c', 'y'):
+            found.setdefault(stem, []).append((len(folders), kinds.index(extension), path))
+    sources = {}
+    for archive, member in members:
+        stem = re.sub(r'\.o[A-Za-z]*$', '', member)
+        if stem not in found:
+            raise Unknown(f"glibc's source has no file of {Path(archive).name}({member}), and "
+                          'no syscalls.list names it, so its terms are not known')
+        first = min(found[stem], key=lambda where: where[:2])
+        if first[0] < len(folders):
+            sources[(archive, member)] = [first[2]] if first[2] else []
+        else:
+            # The subdirectory's file; of each, where several have one.
+            chosen = {}
+            for _, kind, path in sorted(found[stem], key=lambda where: where[1:]):
+                chosen.setdefault(path.partition('/')[0], path)
+            sources[(archive, member)] = sorted(chosen.values())
+    return sources
+
+
 @functools.lru_cache
 def glibc_terms(source_deb, members, cpu):
     """What tree_terms() gives of the tree of glibc's source in SOURCE_DEB,
@@ -231,33 +315,12 @@ def tree_terms(tree, top, members, cpu):
     (notice, sources, members), one for each distinct comment that states a
     copyright and terms that are not the GNU licences alone, in the words of
     the source; and the years of the Free Software Foundation's copyright
-    in those sources, as (first, last). A member's sources are the files of
-    its name, .c, .S or .y, outside sysdeps/ or in the folders of
-    search_path(); a member with none must be a system call that a
-    syscalls.list there names, which glibc makes the code of."""
-    folders = search_path(tree, top, cpu)
-    stems = {}
-    calls = set()
-    for name in tree.getnames():
-        path = name[len(top) + 1:]
-        folder, _, file = path.rpartition('/')
-        if folder.startswith('sysdeps/') and folder[len('sysdeps/'):] not in folders:
-            continue
-        stem, dot, extension = file.rpartition('.')
-        if dot and extension in ('c', 'S', 'y'):
-            stems.setdefault(stem, []).append(path)
-        elif file == 'syscalls.list' and folder.startswith('sysdeps/'):
-            text = tree.extractfile(name).read().decode('utf-8', errors='replace')
-            calls |= {line.split()[0] for line in text.splitlines()
-                      if line.split('#')[0].split()}
+    in those sources, as (first, last). A member's source is the file that
+    member_sources() gives; a system call has none."""
     terms = {}
     years = []
-    for archive, member in members:
-        stem = re.sub(r'\.o[A-Za-z]*$', '', member)
-        if stem not in stems and stem not in calls:
-            raise Unknown(f"glibc's source has no file of {Path(archive).name}({member}), and "
-                          'no syscalls.list names it, so its terms are not known')
-        for path in sorted(stems.get(stem, [])):
+    for (archive, member), paths in member_sources(tree, top, members, cpu).items():
+        for path in paths:
             text = tree.extractfile(f'{top}/{path}').read().decode('utf-8', errors='replace')
             for comment in comments(text):
                 if 'Copyright' not in comment:
