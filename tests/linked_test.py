@@ -148,7 +148,8 @@ LGPL = """/* Copyright (C) 1991-2022 Free Software Foundation, Inc.
    modify it under the terms of the GNU Lesser General Public
    License as published by the Free Software Foundation.  */
 """
-# A notice of BSD's terms, which names the file that it stands in.
+# A notice of BSD's terms, which names the file that it stands in; its
+# copyright has a small c, as BSD's notices have.
 BSD = """/*
  * Copyright (c) 1983 The Regents of the University of California, in {path}.
  *
@@ -207,6 +208,9 @@ ORDER = {
     'each subdirectory that holds a file of the name': (
         {'csu/errno-loc.c': BSD, 'posix/errno-loc.c': BSD}, 'errno-loc.o',
         [['csu/errno-loc.c'], ['posix/errno-loc.c']]),
+    'a notice whose copyright is in capitals': (
+        {'stdlib/qsort.c': BSD.replace('Copyright (c)', 'COPYRIGHT (C)')}, 'qsort.o',
+        [['stdlib/qsort.c']]),
 }
 
 

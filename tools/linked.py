@@ -323,7 +323,8 @@ def tree_terms(tree, top, members, cpu):
         for path in paths:
             text = tree.extractfile(f'{top}/{path}').read().decode('utf-8', errors='replace')
             for comment in comments(text):
-                if 'Copyright' not in comment:
+                # BSD's notices write it "Copyright (c)", "(C)" or "COPYRIGHT".
+                if not re.search('copyright', comment, re.IGNORECASE):
                     continue
                 gnu = 'GNU Lesser General Public' in comment or 'GNU General Public' in comment
                 for span in re.findall(r'Copyright \(C\) ([0-9]{4})(?:-([0-9]{4}))? '
