@@ -226,7 +226,7 @@ class MemberSources(unittest.TestCase):
                     tree.add(top, top.name)
                 members = ((LIBC, 'init-first.o'), (LIBC, member))
                 with tarfile.open(Path(work, 'glibc.tar')) as tree:
-                    terms, _ = linked.tree_terms(tree, top.name, members, 'x86_64')
+                    terms, _, _ = linked.tree_terms(tree, top.name, members, 'x86_64')
                 self.assertEqual([sources for _, sources, _ in terms], expected)
 
 

@@ -33,6 +33,9 @@ LICENCES = {'glibc': 'LGPL-2.1-or-later', 'gcc': 'GPL-3.0-or-later WITH GCC-exce
 # parts under, as SPDX names them, or as a reference of its own to a
 # licence that SPDX has no name for.
 SPDX = {'ZPL-2.1': 'ZPL-2.1', 'public-domain': 'LicenseRef-public-domain'}
+# A member built from a grammar holds the parser that Bison made of it, whose
+# skeleton is under these terms, which glibc's source does not carry.
+GRAMMAR = 'GPL-3.0-or-later WITH Bison-exception-2.2'
 
 
 class Unknown(Exception):
@@ -134,6 +137,47 @@ def holdings(build, link_map):
         raise Unknown(f'{link_map} names no object of {libraries[runtime]}, which every program '
                       'links: it is no link map that GNU ld wrote, or not of this program')
     return found
+
+
+@functools.lru_cache
+def archive_members(archive):
+    """The members of ARCHIVE, an ar archive, by name; a name that two
+    members share stands for neither, as a link map cannot tell which."""
+    data = Path(archive).read_bytes()
+    if not data.startswith(b'!<arch>\n'):
+        raise Unknown(f'{archive} is no ar archive, or a thin one')
+    members, shared, names = {}, set(), b''
+    place = 8
+    while place + 60 <= len(data):
+        header = data[place:place + 60]
+        size = int(header[48:58])
+        body = data[place + 60:place + 60 + size]
+        name = header[:16].rstrip(b' ')
+        if name == b'//':
+            names = body
+        elif name not in (b'/', b'/SYM64/'):
+            if name.startswith(b'/'):
+                # GNU ar keeps a long name in the table //, ended by '/\n'.
+                start = int(name[1:])
+                name = names[start:names.index(b'/\n', start)]
+            name = name.removesuffix(b'/').decode()
+            if name in members:
+                shared.add(name)
+            members[name] = body
+        # Each member starts on an even byte.
+        place += 60 + size + size % 2
+    return {name: body for name, body in members.items() if name not in shared}
+
+
+def object_bytes(path, member):
+    """The bytes of the object PATH, or of its MEMBER, as inputs() names it."""
+    if member is None:
+        return Path(path).read_bytes()
+    try:
+        return archive_members(path)[member]
+    except KeyError:
+        raise Unknown(f'{path} holds no member {member}, or more than one of that '
+                      'name') from None
 
 
 def glibc_tree(source_deb):
@@ -315,12 +359,16 @@ def tree_terms(tree, top, members, cpu):
     (notice, sources, members), one for each distinct comment that states a
     copyright and terms that are not the GNU licences alone, in the words of
     the source; and the years of the Free Software Foundation's copyright
-    in those sources, as (first, last). A member's source is the file that
-    member_sources() gives; a system call has none."""
+    in those sources, as (first, last); and the members built from a
+    grammar, a .y. A member's source is the file that member_sources()
+    gives; a system call has none."""
     terms = {}
     years = []
+    grammars = set()
     for (archive, member), paths in member_sources(tree, top, members, cpu).items():
         for path in paths:
+            if path.endswith('.y'):
+                grammars.add(f'{Path(archive).name}({member})')
             text = tree.extractfile(f'{top}/{path}').read().decode('utf-8', errors='replace')
             for comment in comments(text):
                 # BSD's notices write it "Copyright (c)", "(C)" or "COPYRIGHT".
@@ -340,7 +388,8 @@ def tree_terms(tree, top, members, cpu):
                       "Foundation's copyright")
     notices = [(notice, sorted(sources), sorted(linked))
                for notice, (sources, linked) in terms.items()]
-    return sorted(notices, key=lambda notice: notice[1]), (min(years), max(years))
+    return (sorted(notices, key=lambda notice: notice[1]), (min(years), max(years)),
+            sorted(grammars))
 
 
 def mingw_sources(objdump, inputs_):
@@ -403,6 +452,20 @@ def copyright_excerpt(path, sources):
         if paragraph.license.synopsis in wanted:
             excerpt.add_license_paragraph(copyright.LicenseParagraph.create(paragraph.license))
     return excerpt.dump()
+
+
+def licence_texts(excerpt):
+    """The text of each licence that EXCERPT, as copyright_excerpt gives it,
+    names and SPDX has no name for, by the reference of SPDX of its own."""
+    whole = copyright.Copyright(excerpt.splitlines(True))
+    texts = {SPDX[paragraph.license.synopsis]: paragraph.license.text
+             for paragraph in whole.all_license_paragraphs()
+             if SPDX.get(paragraph.license.synopsis, '').startswith('LicenseRef-')}
+    for paragraph in whole.all_files_paragraphs():
+        if SPDX.get(paragraph.license.synopsis, '').startswith('LicenseRef-') and \
+                paragraph.license.text:
+            texts[SPDX[paragraph.license.synopsis]] = paragraph.license.text
+    return texts
 
 
 def excerpt_licence(excerpt):

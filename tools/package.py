@@ -36,7 +36,7 @@ import textwrap
 import zipfile
 from pathlib import Path
 
-from debian import changelog, copyright
+from debian import changelog, copyright, debfile
 from debian.deb822 import Deb822
 
 # A checkout must stay as committed, which a __pycache__ folder would change.
@@ -142,6 +142,13 @@ def glibc_source(glibc, fresh=False):
     return kept
 
 
+def copyright_text(deb):
+    """The copyright file of the Debian package DEB, as it holds it."""
+    package = run('dpkg-deb', '--field', str(deb), 'Package')
+    return debfile.DebFile(str(deb)).data.get_content(
+        f'usr/share/doc/{package}/copyright').decode('utf-8')
+
+
 def glibc_notices(build, glibc):
     """The fields of the notice of the static dice that describe GLIBC, a
     library of holdings(), beyond its origin: its start files, the number
@@ -152,8 +159,9 @@ def glibc_notices(build, glibc):
               stderr=subprocess.DEVNULL)
     members = tuple((archive, member) for archive, member in glibc['inputs'] if member)
     try:
-        terms, years = linked.glibc_terms(glibc_source(glibc), members, cpu)
-        licences = sorted({linked.terms_licence(notice) for notice, _, _ in terms})
+        terms, years, grammars = linked.glibc_terms(glibc_source(glibc), members, cpu)
+        licences = sorted({linked.terms_licence(notice) for notice, _, _ in terms}
+                          | ({linked.GRAMMAR} if grammars else set()))
     except linked.Unknown as unknown:
         raise Refusal(str(unknown)) from None
     start = [Path(path).name for path, member in glibc['inputs'] if not member]
@@ -184,19 +192,27 @@ def mingw_notice(build, mingw):
 def contents(build, static=False):
     """What the program of BUILD, or its static one, holds of others' code,
     by library, for the release's bill of materials: the origin of each, as
-    holdings() gives it, with its licence, as an SPDX expression, and what
-    of it the program holds, in words."""
+    holdings() gives it, with its licence, as an SPDX expression, the text
+    of each licence in it that SPDX has no name for (texts), what of it the
+    program holds, in words, and each object that it holds, by name, with
+    the SHA-256 of its bytes (objects)."""
     described = {}
     for library, origin in holdings(build, static).items():
-        if library == 'glibc' and static:
-            licence = glibc_notices(build, origin)['licence']
-        elif library == 'mingw':
-            try:
-                licence = linked.excerpt_licence(mingw_notice(build, origin))
-            except linked.Unknown as unknown:
-                raise Refusal(str(unknown)) from None
-        else:
-            licence = linked.LICENCES[library]
+        texts = {}
+        try:
+            if library == 'glibc' and static:
+                licence = glibc_notices(build, origin)['licence']
+            elif library == 'mingw':
+                excerpt = mingw_notice(build, origin)
+                licence = linked.excerpt_licence(excerpt)
+                texts = linked.licence_texts(excerpt)
+            else:
+                licence = linked.LICENCES[library]
+            hashes = {f'{Path(path).name}({member})' if member else Path(path).name:
+                      hashlib.sha256(linked.object_bytes(path, member)).hexdigest()
+                      for path, member in origin['inputs']}
+        except linked.Unknown as unknown:
+            raise Refusal(str(unknown)) from None
         objects = [Path(path).name for path, member in origin['inputs'] if not member]
         archives = {}
         for path, member in origin['inputs']:
@@ -204,7 +220,8 @@ def contents(build, static=False):
                 archives[Path(path).name] = archives.get(Path(path).name, 0) + 1
         held = objects + [f'{count} member{"s" * (count > 1)} of {archive}'
                           for archive, count in archives.items()]
-        described[library] = dict(origin, licence=licence, holds=listed(held))
+        described[library] = dict(origin, licence=licence, texts=texts, holds=listed(held),
+                                  objects=hashes)
     return described
 
 

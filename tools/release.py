@@ -180,13 +180,18 @@ def dependency_closure(cache, seeds):
     return sorted(closure)
 
 
-def write_buildinfo(cache, version, hash_, arches, seeds, built_using, path):
-    """What made every file of the release, as deb-buildinfo(5) lays it out,
-    with no time of building, no path and no host name, so that two releases
-    made in one environment give the same file."""
+def os_release():
+    """The fields of os-release(5), which name the Debian release that makes the release."""
     release = dict(line.split('=', 1) for line in
                    Path('/etc/os-release').read_text(encoding='utf-8').splitlines() if '=' in line)
-    release = {key: value.strip('"') for key, value in release.items()}
+    return {key: value.strip('"') for key, value in release.items()}
+
+
+def write_buildinfo(cache, version, hash_, arches, seeds, built_using, release, path):
+    """What made every file of the release, as deb-buildinfo(5) lays it out,
+    on RELEASE, os-release's fields, with no time of building, no path and
+    no host name, so that two releases made in one environment give the
+    same file."""
     made = sorted(path.name for path in DIST.iterdir())
     sums = {}
     for algorithm in ('md5', 'sha1', 'sha256'):
@@ -299,17 +304,19 @@ def release():
                                     and made.name == package.file_name(build, 'tgz')]
     make_source_archive(version, checkout, archive)
     files[f'dice-{version}.tar.gz'] = 'dice'
-    files[f'glibc-source_{static["glibc"]["source"]}_all.deb'] = ('source', static['glibc'])
+    source = f'glibc-source_{static["glibc"]["source"]}_all.deb'
+    files[source] = ('source', static['glibc'], package.copyright_text(DIST / source))
     # What the static dice and dice.exe hold of others' code.
     built_using = {native['debian']: files[package.file_name(native, 'tgz')],
                    'win64': files[package.file_name(windows, 'zip')]}
     buildinfo = DIST / f'dice-{version}.buildinfo'
+    system = os_release()
     write_buildinfo(cache, version, hash_, sorted([native['debian']] + list(cross)), packages,
-                    built_using, buildinfo)
+                    built_using, system, buildinfo)
     files[buildinfo.name] = None
     (DIST / f'dice-{version}.cdx.json').write_text(
         sbom.bill(DIST, version, {'hash': hash_, 'time': os.environ['SOURCE_DATE_EPOCH']},
-                  package.licence(), files), encoding='utf-8')
+                  package.licence(), files, system, package.maintainer()), encoding='utf-8')
 
     sums = ''.join(f'{hashlib.sha256(path.read_bytes()).hexdigest()}  {path.name}\n'
                    for path in sorted(DIST.iterdir()))

@@ -4,68 +4,132 @@
 the release as a component, with its SHA-256, and within it dice and what
 the file holds of others' code, as package.contents gives it: each library
 with the version and the package URL of the Debian source package that it
-was built from, which Debian's security data names, and its licence as an
-SPDX expression. The same release gives the same bytes: the time is the
+was built from, which Debian's security data names, its licence as an
+SPDX expression, and each object of it that the file holds, with its
+SHA-256. Each component names its supplier, and the dependencies say what
+each holds. The same release gives the same bytes: the time is the
 release's, and the serial number is made from its version and commit.
 """
 
 import datetime
+import email.utils
 import hashlib
 import json
+import re
 import urllib.parse
 import uuid
 
 
-def package_url(name, version, arch):
-    """The package URL of the Debian package NAME of VERSION and ARCH."""
-    return (f'pkg:deb/debian/{name}@{urllib.parse.quote(version, safe=".-_~")}'
-            f'?arch={arch}')
+def package_url(system, name, version, arch):
+    """The package URL of the package NAME of VERSION and ARCH of SYSTEM, the
+    Debian release that os-release describes, which names the release
+    that served it, as scanners match it by."""
+    return (f'pkg:deb/{system["ID"]}/{name}@{urllib.parse.quote(version, safe=".-_~")}'
+            f'?arch={arch}&distro={system["ID"]}-{system["VERSION_ID"]}')
 
 
-def dice(version, licence, reference):
-    return {'type': 'application', 'bom-ref': reference, 'name': 'dice', 'version': version,
-            'licenses': [{'expression': licence}]}
+def dice_url(version, file=None):
+    """The package URL of dice at VERSION, as the release's FILE holds it."""
+    return f'pkg:generic/dice@{version}' + (
+        f'?file_name={urllib.parse.quote(file, safe=".-_~")}' if file else '')
 
 
-def library(library, reference, description, licence=None):
+def supplier(system):
+    return {'name': system['NAME'], 'url': [system['HOME_URL']]}
+
+
+def licences(expression, texts):
+    """EXPRESSION, an SPDX expression, as CycloneDX's licences, and the
+    licences of TEXTS that define its references (LicenseRef-) as evidence,
+    which unlike the expression takes a licence's text; each reference
+    must have its text."""
+    references = sorted(set(re.findall(r'LicenseRef-[A-Za-z0-9.-]+', expression)))
+    return [{'expression': expression}], [
+        {'license': {'name': reference, 'text': {'content': texts[reference]}}}
+        for reference in references]
+
+
+def dice(version, licence, reference, publisher, file=None):
+    return {'type': 'application', 'bom-ref': reference, 'supplier': publisher,
+            'name': 'dice', 'version': version, 'licenses': [{'expression': licence}],
+            'purl': dice_url(version, file)}
+
+
+def library(system, library, reference, description, licence=None, terms=None):
     """LIBRARY, one of package.contents's, as a component: its Debian source
-    package, with DESCRIPTION and, where given, LICENCE."""
-    component = {'type': 'library', 'bom-ref': reference, 'name': library['origin'],
-                 'version': library['source'], 'description': description}
+    package, with DESCRIPTION and, where given, LICENCE, whose references
+    TERMS define, or TERMS alone, a licence of its own; each object that
+    it holds as a file of its own, with its SHA-256."""
+    component = {'type': 'library', 'bom-ref': reference, 'supplier': supplier(system),
+                 'name': library['origin'], 'version': library['source'],
+                 'description': description}
     if licence:
-        component['licenses'] = [{'expression': licence}]
-    component['purl'] = package_url(library['origin'], library['source'], 'source')
+        component['licenses'], defined = licences(licence, library.get('texts', {}))
+        if defined:
+            component['evidence'] = {'licenses': defined}
+    elif terms:
+        component['licenses'] = [{'license': terms}]
+    component['purl'] = package_url(system, library['origin'], library['source'], 'source')
+    if library.get('objects'):
+        component['components'] = [
+            {'type': 'file', 'bom-ref': f'{reference}/{name}', 'supplier': supplier(system),
+             'name': name, 'version': library['version'],
+             'hashes': [{'alg': 'SHA-256', 'content': checksum}]}
+            for name, checksum in sorted(library['objects'].items())]
     return component
 
 
-def bill(release, version, commit, licence, files):
+def dependencies(components):
+    """What each of COMPONENTS, and each component within them, holds."""
+    graph = []
+    for component in components:
+        within = component.get('components', [])
+        graph.append({'ref': component['bom-ref'],
+                      'dependsOn': [part['bom-ref'] for part in within]})
+        graph += dependencies(within)
+    return graph
+
+
+def bill(release, version, commit, licence, files, system, publisher):
     """The bill of materials, as JSON text, of the release of VERSION of dice
     made from COMMIT (its 'hash' and 'time'), whose folder is RELEASE, in
-    which dice's own code is under LICENCE, an SPDX expression. FILES gives,
-    by name, what each file of the release holds: 'dice' for dice's code
-    alone, built or as source; a dict of package.contents's libraries
-    beside dice's code; a tuple ('source', LIBRARY) for the source of one
-    of those libraries; or None for a file that holds no code."""
+    which dice's own code is under LICENCE, an SPDX expression, made on
+    SYSTEM, os-release's fields, by PUBLISHER, 'NAME <ADDRESS>'. FILES
+    gives, by name, what each file of the release holds: 'dice' for dice's
+    code alone, built or as source; a dict of package.contents's libraries
+    beside dice's code; a tuple ('source', LIBRARY, TERMS) for the source
+    of one of those libraries, whose copyright file gives TERMS; or None
+    for a file that holds no code."""
+    name, address = email.utils.parseaddr(publisher)
+    publisher = {'name': name, 'contact': [{'name': name, 'email': address}]}
     components = []
-    for name, holds in sorted(files.items()):
-        component = {'type': 'file', 'bom-ref': name, 'name': name,
+    for file, holds in sorted(files.items()):
+        component = {'type': 'file', 'bom-ref': file, 'supplier': publisher, 'name': file,
+                     'version': version,
                      'hashes': [{'alg': 'SHA-256', 'content': hashlib.sha256(
-                         (release / name).read_bytes()).hexdigest()}]}
+                         (release / file).read_bytes()).hexdigest()}]}
         if holds == 'dice':
-            component['components'] = [dice(version, licence, f'{name}#dice')]
+            component['components'] = [dice(version, licence, f'{file}#dice', publisher, file)]
         elif isinstance(holds, dict):
-            component['components'] = [dice(version, licence, f'{name}#dice')] + [
-                library(described, f'{name}#{key}',
+            component['components'] = [dice(version, licence, f'{file}#dice', publisher, file)] + [
+                library(system, described, f'{file}#{key}',
                         f'{described["holds"]}, of the Debian package {described["package"]} '
                         f'{described["version"]}', described['licence'])
                 for key, described in sorted(holds.items())]
         elif holds is not None:
-            # Its licences are many, as its own copyright file gives them.
+            # Debian's own package, as Debian made it.
+            _, source, terms = holds
+            component.update(supplier=supplier(system), version=source['source'])
             component['components'] = [library(
-                holds[1], f'{name}#{holds[1]["origin"]}',
-                'its source, with the changes that Debian built it with')]
+                system, source, f'{file}#{source["origin"]}',
+                'its source, with the changes that Debian built it with',
+                terms={'name': f'the terms that the copyright file of {file} gives',
+                       'text': {'content': terms}})]
         components.append(component)
     time = datetime.datetime.fromtimestamp(int(commit['time']), datetime.timezone.utc)
+    root = dict(dice(version, licence, 'dice', publisher), properties=[
+        {'name': 'dice:commit', 'value': commit['hash']},
+        {'name': 'dice:buildinfo', 'value': f'dice-{version}.buildinfo'}])
     document = {
         '$schema': 'http://cyclonedx.org/schema/bom-1.6.schema.json',
         'bomFormat': 'CycloneDX',
@@ -74,10 +138,15 @@ def bill(release, version, commit, licence, files):
         'version': 1,
         'metadata': {
             'timestamp': time.strftime('%Y-%m-%dT%H:%M:%SZ'),
-            'component': dict(dice(version, licence, 'dice'), properties=[
-                {'name': 'dice:commit', 'value': commit['hash']},
-                {'name': 'dice:buildinfo', 'value': f'dice-{version}.buildinfo'}]),
+            'tools': {'components': [{'type': 'application', 'supplier': publisher,
+                                      'group': 'dice', 'name': 'tools/release.py',
+                                      'version': version}]},
+            'authors': publisher['contact'],
+            'supplier': publisher,
+            'component': root,
         },
         'components': components,
+        'dependencies': [{'ref': 'dice', 'dependsOn': [file['bom-ref'] for file in components]}]
+        + dependencies(components),
     }
     return json.dumps(document, indent=2, ensure_ascii=False) + '\n'
