@@ -52,6 +52,8 @@ if(NOT CMAKE_CROSSCOMPILING)
     # The tables of what tools/linked.py reads: link maps, the comments of glibc's source, and
     # which of its files each member is built from.
     add_test(NAME linked_reading COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/linked_test.py")
+    # The faults that tests/sbom_check.py finds in a bill of materials that tools/sbom.py makes.
+    add_test(NAME sbom_faults COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/sbom_test.py")
 
     add_test(NAME valgrind_memcheck
         COMMAND "${VALGRIND}" --quiet --error-exitcode=1 --leak-check=full --show-leak-kinds=all

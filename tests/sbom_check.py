@@ -4,13 +4,16 @@
 """Fails unless the bill of materials of the release in FOLDER lists every
 file that SHA256SUMS lists but itself, and no other, each with the checksum
 that SHA256SUMS gives; names the commit and the buildinfo of the release;
-and gives, within the static tarball, glibc at the version given. With
+gives, within the static tarball, glibc at the version given; and holds
+the minimum elements that the NTIA asks of one (problems()). With
 --schema, CycloneDX's own validator must also find it valid against the
 CycloneDX 1.6 schema (python3-cyclonedx-lib, which Debian 13 has).
 """
 
 import argparse
+import datetime
 import json
+import re
 import sys
 import urllib.parse
 from pathlib import Path
@@ -18,6 +21,132 @@ from pathlib import Path
 
 def fail(message):
     sys.exit(f'{sys.argv[0]}: {message}')
+
+
+def within(components):
+    """COMPONENTS and every component within them, each after the one that holds it."""
+    for component in components:
+        yield component
+        yield from within(component.get('components', []))
+
+
+def parse_url(url):
+    """The type, namespace, name, version and qualifiers of the package URL
+    URL, each decoded, or None for a URL that is none."""
+    found = re.fullmatch(r'pkg:([a-z][a-z0-9.+-]*)/(?:([^/@?#]+)/)?([^/@?#]+)@([^?#]+)'
+                         r'(?:\?([^#]*))?', url)
+    if not found:
+        return None
+    kind, namespace, name, version, qualifiers = found.groups()
+    pairs = [pair.split('=', 1) for pair in qualifiers.split('&')] if qualifiers else []
+    if any(len(pair) != 2 for pair in pairs) or [key for key, _ in pairs] != sorted(
+            key for key, _ in pairs):
+        return None
+    return (kind, urllib.parse.unquote(namespace or ''), urllib.parse.unquote(name),
+            urllib.parse.unquote(version),
+            {key: urllib.parse.unquote(value) for key, value in pairs})
+
+
+def problems(bom, distribution, release):
+    """What keeps BOM, a bill of materials of RELEASE, the version of dice,
+    made on DISTRIBUTION, os-release's ID and VERSION_ID, such as 'debian-12',
+    from the minimum elements that the NTIA asks of one: the author and the
+    time of the data; each component's supplier, name, version and an
+    identifier of its own, a package URL that names it, or a file's
+    SHA-256; and what each holds, as dependencies; of its package URLs,
+    every Debian package's names the release of Debian that served it, and
+    dice's the version released; and each licence that it names by a
+    reference of its own it defines, with its text."""
+    found = []
+    metadata = bom.get('metadata', {})
+    if not any(author.get('name') for author in metadata.get('authors', [])):
+        found.append('no author of the data (metadata.authors)')
+    try:
+        datetime.datetime.strptime(metadata.get('timestamp', ''), '%Y-%m-%dT%H:%M:%SZ')
+    except ValueError:
+        found.append(f'no time of the data, or not in UTC: {metadata.get("timestamp")}')
+    if not metadata.get('supplier', {}).get('name'):
+        found.append('no supplier of the release (metadata.supplier)')
+    if not any(tool.get('name') and tool.get('version')
+               for tool in metadata.get('tools', {}).get('components', [])):
+        found.append('no tool that made it, with its version (metadata.tools)')
+    root = metadata.get('component', {})
+    components = list(within(bom.get('components', [])))
+    references = [component.get('bom-ref') for component in [root] + components]
+    if None in references or len(set(references)) != len(references):
+        found.append('a component without a bom-ref, or two with the same one')
+    # A library stands in many files, but each file holds a build of dice of its own.
+    urls = [component['purl'] for component in [root] + components
+            if component.get('purl', '').startswith('pkg:generic/')]
+    if len(set(urls)) != len(urls):
+        found.append('two builds of dice with the same package URL')
+    for component in [root] + components:
+        reference = component.get('bom-ref')
+        for element in ('name', 'version'):
+            if not component.get(element):
+                found.append(f'{reference} has no {element}')
+        if not component.get('supplier', {}).get('name'):
+            found.append(f'{reference} names no supplier')
+        hashes = {entry.get('alg'): entry.get('content') for entry in component.get('hashes', [])}
+        if 'purl' not in component and not (component.get('type') == 'file'
+                                            and hashes.get('SHA-256')):
+            found.append(f'{reference} has no identifier: neither a package URL nor, as a '
+                         'file, a SHA-256')
+        if 'purl' not in component:
+            continue
+        parsed = parse_url(component['purl'])
+        if parsed is None:
+            found.append(f'{reference} has a package URL that is none: {component["purl"]}')
+            continue
+        kind, namespace, name, version, qualifiers = parsed
+        if (name, version) != (component.get('name'), component.get('version')):
+            found.append(f'{reference} is {component.get("name")} {component.get("version")}, '
+                         f'and its package URL {name} {version}: {component["purl"]}')
+        if kind == 'deb':
+            if namespace != distribution.split('-')[0] or 'arch' not in qualifiers:
+                found.append(f'{reference}: the package URL {component["purl"]} names no '
+                             f'architecture, or another distribution than {distribution}')
+            if qualifiers.get('distro') != distribution:
+                found.append(f'{reference}: the package URL {component["purl"]} does not name '
+                             f'the release of Debian that served it, distro={distribution}')
+        elif kind != 'generic' or name != 'dice' or version != release:
+            found.append(f'{reference}: the package URL {component["purl"]} is neither a Debian '
+                         f'package\'s nor dice {release}\'s')
+
+    graph = {}
+    for entry in bom.get('dependencies', []):
+        if entry.get('ref') in graph:
+            found.append(f'the dependencies name {entry.get("ref")} twice')
+        graph[entry.get('ref')] = entry.get('dependsOn')
+    if graph.get(root.get('bom-ref')) != [file.get('bom-ref')
+                                          for file in bom.get('components', [])]:
+        found.append(f'the dependencies do not give {root.get("bom-ref")}, the release, as '
+                     'made of every file that it lists')
+    for component in components:
+        reference = component.get('bom-ref')
+        held = [part.get('bom-ref') for part in component.get('components', [])]
+        if graph.get(reference) != held:
+            found.append(f'the dependencies give {reference} as made of {graph.get(reference)}, '
+                         f'and it holds {held}')
+    unknown = set(graph) - set(references)
+    if unknown:
+        found.append(f'the dependencies name what the bill does not list: {sorted(unknown)}')
+
+    defined = {}
+    named = set()
+    for component in [root] + components:
+        for choice in component.get('licenses', []) + component.get('evidence', {}).get(
+                'licenses', []):
+            if 'expression' in choice:
+                named |= set(re.findall(r'LicenseRef-[A-Za-z0-9.-]+', choice['expression']))
+            elif choice.get('license', {}).get('text', {}).get('content'):
+                defined[choice['license'].get('name')] = choice['license']['text']['content']
+        if component.get('type') == 'library' and not component.get('licenses'):
+            found.append(f'{component.get("bom-ref")} names no licence')
+    if named - set(defined):
+        found.append(f'no licence of the bill defines {sorted(named - set(defined))}, with '
+                     'its text')
+    return found
 
 
 def main():
@@ -75,13 +204,24 @@ def main():
         fail(f'{found[0].name} does not give glibc {arguments.glibc} within '
              f'{arguments.static_tarball}: {glibc}')
 
+    buildinfo = (folder / properties['dice:buildinfo']).read_text(encoding='utf-8')
+    # The buildinfo names the Debian release that made the release.
+    origin = re.search(r'^Build-Origin: (\S+)$', buildinfo, re.MULTILINE)
+    debian = re.search(r'^X-Dice-Debian-Release: (\S+)', buildinfo, re.MULTILINE)
+    version = bom['metadata']['component'].get('version')
+    wrong = problems(bom, f'{origin and origin[1]}-{debian and debian[1]}', version)
+    if wrong:
+        fail(f'{found[0].name} lacks what the NTIA asks of a bill of materials:\n  '
+             + '\n  '.join(wrong))
+
     if arguments.schema:
         from cyclonedx.schema import SchemaVersion
         from cyclonedx.validation.json import JsonStrictValidator
         error = JsonStrictValidator(SchemaVersion.V1_6).validate_str(text)
         if error is not None:
             fail(f'{found[0].name} is not valid CycloneDX 1.6: {error}')
-    print(f'{found[0].name} lists the {len(listed)} files of the release with their checksums'
+    print(f'{found[0].name} lists the {len(listed)} files of the release with their checksums, '
+          'and holds the NTIA\'s minimum elements'
           + (', and is valid CycloneDX 1.6' if arguments.schema else ''))
 
 

@@ -1,0 +1,118 @@
+#!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
+"""A table of faults that tests/sbom_check.py must find in a bill of
+materials that tools/sbom.py makes, each of one element taken away or
+changed, where it finds none in the bill as made."""
+
+import copy
+import json
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'tools'))
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import sbom  # noqa: E402
+import sbom_check  # noqa: E402
+
+SYSTEM = {'ID': 'debian', 'VERSION_ID': '12', 'NAME': 'Debian GNU/Linux',
+          'HOME_URL': 'https://www.debian.org/'}
+GLIBC = {'package': 'libc6-dev', 'version': '2.36-9+deb12u1', 'origin': 'glibc',
+         'source': '2.36-9+deb12u1', 'licence': 'LGPL-2.1-or-later', 'holds': 'Scrt1.o and crti.o',
+         'objects': {'Scrt1.o': '1' * 64, 'crti.o': '2' * 64}}
+MINGW = {'package': 'mingw-w64-x86-64-dev', 'version': '10.0.0-3', 'origin': 'mingw-w64',
+         'source': '10.0.0-3', 'licence': 'LicenseRef-public-domain AND ZPL-2.1',
+         'texts': {'LicenseRef-public-domain': 'This file is placed in the Public Domain.'},
+         'holds': 'crt2.o', 'objects': {'crt2.o': '3' * 64}}
+# What each file of the release holds, as tools/release.py hands it over.
+FILES = {'dice-1.0.0.tar.gz': 'dice',
+         'dice_1.0.0_amd64.deb': {'glibc': GLIBC},
+         'dice_1.0.0_i386.deb': {'glibc': GLIBC},
+         'dice-1.0.0-win64.zip': {'mingw': MINGW},
+         'glibc-source_2.36-9+deb12u1_all.deb': ('source', GLIBC, 'Most of it is under the LGPL.'),
+         'dice-1.0.0.buildinfo': None}
+
+
+def component(bom, reference):
+    return next(part for part in sbom_check.within([bom['metadata']['component']]
+                                                   + bom['components'])
+                if part['bom-ref'] == reference)
+
+
+def dependency(bom, reference):
+    return next(entry for entry in bom['dependencies'] if entry['ref'] == reference)
+
+
+START = 'dice_1.0.0_amd64.deb#glibc/Scrt1.o'
+# Each fault, as a change to the bill, and words of what the check must say of it.
+FAULTS = {
+    'no author': (lambda bom: bom['metadata'].pop('authors'), 'no author'),
+    'no time': (lambda bom: bom['metadata'].pop('timestamp'), 'no time'),
+    'no supplier of the release': (lambda bom: bom['metadata'].pop('supplier'),
+                                   'no supplier of the release'),
+    'no tool': (lambda bom: bom['metadata'].pop('tools'), 'no tool'),
+    'a library without supplier': (
+        lambda bom: component(bom, 'dice_1.0.0_amd64.deb#glibc').pop('supplier'),
+        'dice_1.0.0_amd64.deb#glibc names no supplier'),
+    'a start file without version': (lambda bom: component(bom, START).pop('version'),
+                                     f'{START} has no version'),
+    'a start file without hash': (lambda bom: component(bom, START).pop('hashes'),
+                                  f'{START} has no identifier'),
+    'dice without a package URL': (
+        lambda bom: component(bom, 'dice-1.0.0.tar.gz#dice').pop('purl'),
+        'dice-1.0.0.tar.gz#dice has no identifier'),
+    'two dice of one package URL': (
+        lambda bom: component(bom, 'dice_1.0.0_i386.deb#dice').update(
+            purl=component(bom, 'dice_1.0.0_amd64.deb#dice')['purl']),
+        'the same package URL'),
+    'dice of another version': (
+        lambda bom: component(bom, 'dice-1.0.0-win64.zip#dice').update(
+            purl='pkg:generic/dice@0.9.0', version='0.9.0'),
+        'nor dice 1.0.0'),
+    'a package URL without distro': (
+        lambda bom: component(bom, 'dice-1.0.0-win64.zip#mingw').update(
+            purl=component(bom, 'dice-1.0.0-win64.zip#mingw')['purl'].split('&distro')[0]),
+        'distro=debian-12'),
+    'a package URL of another version': (
+        lambda bom: component(bom, 'glibc-source_2.36-9+deb12u1_all.deb#glibc').update(
+            version='2.36-9'),
+        'its package URL'),
+    'a file left out of the dependencies': (
+        lambda bom: dependency(bom, 'dice')['dependsOn'].pop(),
+        'made of every file'),
+    'a start file left out of what holds it': (
+        lambda bom: dependency(bom, 'dice_1.0.0_amd64.deb#glibc')['dependsOn'].pop(),
+        'the dependencies give dice_1.0.0_amd64.deb#glibc'),
+    'a component without dependencies': (
+        lambda bom: bom['dependencies'].remove(dependency(bom, START)),
+        f'the dependencies give {START}'),
+    'a reference of its own undefined': (
+        lambda bom: component(bom, 'dice-1.0.0-win64.zip#mingw').pop('evidence'),
+        'LicenseRef-public-domain'),
+    'the source without licence': (
+        lambda bom: component(bom, 'glibc-source_2.36-9+deb12u1_all.deb#glibc').pop('licenses'),
+        'names no licence'),
+}
+
+
+class Faults(unittest.TestCase):
+    def test_each_fault_is_found_and_the_bill_as_made_has_none(self):
+        with tempfile.TemporaryDirectory() as work:
+            for name in FILES:
+                Path(work, name).write_text(name, encoding='utf-8')
+            made = json.loads(sbom.bill(Path(work), '1.0.0', {'hash': '0' * 40, 'time': '0'},
+                                        'MIT', FILES, SYSTEM, 'dice CI <ci@dice.test>'))
+        self.assertEqual(sbom_check.problems(made, 'debian-12', '1.0.0'), [])
+        for fault, (change, said) in FAULTS.items():
+            with self.subTest(fault):
+                bom = copy.deepcopy(made)
+                change(bom)
+                found = sbom_check.problems(bom, 'debian-12', '1.0.0')
+                self.assertTrue(any(said in problem for problem in found), found)
+
+
+if __name__ == '__main__':
+    unittest.main()
