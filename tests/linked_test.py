@@ -6,6 +6,7 @@ map names, whatever the language of its headings, the comments of a C
 source as glibc's members state their terms in them, and the file of
 glibc's source that each member is built from."""
 
+import subprocess
 import sys
 import tarfile
 import tempfile
@@ -228,6 +229,46 @@ class MemberSources(unittest.TestCase):
                 with tarfile.open(Path(work, 'glibc.tar')) as tree:
                     terms, _, _ = linked.tree_terms(tree, top.name, members, 'x86_64')
                 self.assertEqual([sources for _, sources, _ in terms], expected)
+
+    def test_a_member_built_from_a_grammar(self):
+        with tempfile.TemporaryDirectory() as work:
+            top = Path(work, 'glibc-2.36')
+            for path, text in {**TREE, 'stdlib/plural.y': LGPL, 'stdlib/qsort.c': LGPL}.items():
+                Path(top, path).parent.mkdir(parents=True, exist_ok=True)
+                Path(top, path).write_text(text, encoding='utf-8')
+            with tarfile.open(Path(work, 'glibc.tar'), 'w') as tree:
+                tree.add(top, top.name)
+            members = ((LIBC, 'init-first.o'), (LIBC, 'plural.o'), (LIBC, 'qsort.o'))
+            with tarfile.open(Path(work, 'glibc.tar')) as tree:
+                _, _, grammars = linked.tree_terms(tree, top.name, members, 'x86_64')
+            self.assertEqual(grammars, ['libc.a(plural.o)'])
+
+
+# Members of an archive that ar makes, by name, with their bytes: short and
+# long names, and odd sizes, after which ar pads to an even byte.
+MEMBERS = {
+    'a.o': b'odd',
+    'a-name-longer-than-sixteen-bytes.o': b'even',
+    'another-long-name-of-a-member.o': b'\n/\n',
+    'b.o': b'',
+}
+
+
+class ArchiveMembers(unittest.TestCase):
+    def test_members_as_ar_makes_them_and_a_shared_name_refused(self):
+        with tempfile.TemporaryDirectory() as work:
+            for name, body in MEMBERS.items():
+                Path(work, name).write_bytes(body)
+            subprocess.run(['ar', 'rcS', 'one.a', *MEMBERS], cwd=work, check=True)
+            self.assertEqual(linked.archive_members(str(Path(work, 'one.a'))), MEMBERS)
+            # Two files of one name, given at once, make two members of that name.
+            Path(work, 'again').mkdir()
+            Path(work, 'again', 'b.o').write_bytes(b'other')
+            subprocess.run(['ar', 'rcS', 'two.a', 'a.o', 'b.o', 'again/b.o'], cwd=work,
+                           check=True)
+            self.assertEqual(linked.object_bytes(str(Path(work, 'two.a')), 'a.o'), b'odd')
+            with self.assertRaises(linked.Unknown):
+                linked.object_bytes(str(Path(work, 'two.a')), 'b.o')
 
 
 if __name__ == '__main__':
