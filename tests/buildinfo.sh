@@ -41,8 +41,8 @@ for variable in DEBEMAIL DEBFULLNAME SOURCE_DATE_EPOCH; do
 done
 
 # Every file of the release, with its size and checksums, but the three that
-# list them, and the signature of one and its key.
-present=$(cd "$folder" && find . -maxdepth 1 -type f ! -name 'SHA256SUMS*' ! -name minisign.pub ! -name '*.cdx.json' \
+# list them, and the signature of one.
+present=$(cd "$folder" && find . -maxdepth 1 -type f ! -name 'SHA256SUMS*' ! -name '*.cdx.json' \
     ! -name "$(basename "$buildinfo")" |
     sed 's|^\./||' | LC_ALL=C sort)
 for sum in md5 sha1 sha256; do

@@ -7,7 +7,8 @@ It holds the Debian package, the RPM and the tarball for Linux on each
 released architecture of architectures.json, the ZIP for Windows, the
 source archive, the source of the C library in the static x86-64 dice, a
 buildinfo of what made them all, a bill of materials of what each file
-holds, in CycloneDX JSON, and SHA256SUMS over them. Every file has
+holds, in CycloneDX JSON, and SHA256SUMS over them, which it signs when
+DICE_SIGNING_KEY names the secret half of keys/dice.pub. Every file has
 the same bytes however often, wherever and whenever it is made from one
 commit.
 
@@ -15,6 +16,7 @@ Run from a clone, or from the source archive with DICE_SOURCE_ARCHIVE
 naming it; DEBFULLNAME and DEBEMAIL name whoever makes the release.
 """
 
+import base64
 import datetime
 import hashlib
 import json
@@ -24,6 +26,7 @@ import shutil
 import subprocess
 import sys
 import tarfile
+import tempfile
 from pathlib import Path
 
 try:
@@ -41,6 +44,9 @@ from package import Refusal, run  # noqa: E402
 
 TOP = package.TOP
 DIST = package.BUILD / 'dist'
+# The public half of the one key that signs the project's releases, which
+# users take from the repository, never from a release.
+PROJECT_KEY = TOP / 'keys/dice.pub'
 # The lines of .ci/packages.txt that hold what a release needs.
 NEEDS = ('build', 'package', 'windows', 'release')
 
@@ -227,8 +233,23 @@ def write_buildinfo(cache, version, hash_, arches, seeds, built_using, release, 
     path.write_text(info.dump(), encoding='utf-8')
 
 
+def key_id(path):
+    """The key ID of the minisign public key in PATH, as minisign prints it:
+    the eight bytes after the algorithm on its second line, read as a
+    little-endian number, in hexadecimal capitals."""
+    lines = path.read_text(encoding='utf-8').splitlines()
+    try:
+        raw = base64.b64decode(lines[1], validate=True)
+    except (IndexError, ValueError):
+        raw = b''
+    if len(raw) < 10:
+        raise Refusal(f'{path} is no minisign public key')
+    return f'{int.from_bytes(raw[2:10], "little"):016X}'
+
+
 def signing_key():
-    """The minisign secret key file that DICE_SIGNING_KEY names, or None."""
+    """The minisign secret key file that DICE_SIGNING_KEY names, which must be
+    the secret half of the project's key, PROJECT_KEY; or None."""
     key = os.environ.get('DICE_SIGNING_KEY')
     if not key:
         return None
@@ -236,20 +257,35 @@ def signing_key():
         raise Refusal(f'DICE_SIGNING_KEY names {key}, which is no file: it names the '
                       'minisign secret key that signs SHA256SUMS, or is unset for a release '
                       'without a signature')
-    return Path(key).resolve()
+    if not PROJECT_KEY.is_file():
+        raise Refusal(f'The project has no public key, {PROJECT_KEY.relative_to(TOP)}, to sign '
+                      'with: commit the public half of your minisign key there first, as '
+                      'CONTRIBUTING.md shows, or unset DICE_SIGNING_KEY for a release without '
+                      'a signature')
+    project = key_id(PROJECT_KEY)
+    # Its public half, which minisign makes again from it, asking for its password.
+    with tempfile.TemporaryDirectory() as work:
+        public = Path(work) / 'public'
+        subprocess.run(['minisign', '-R', '-s', key, '-p', str(public)], check=True)
+        if public.read_text(encoding='utf-8').splitlines()[1:2] != \
+                PROJECT_KEY.read_text(encoding='utf-8').splitlines()[1:2]:
+            raise Refusal(f'DICE_SIGNING_KEY names {key}, the secret key of key ID '
+                          f'{key_id(public)}, and the project\'s key, '
+                          f'{PROJECT_KEY.relative_to(TOP)}, is key ID {project}: a release is '
+                          'signed with the project\'s key alone')
+    return Path(key).resolve(), project
 
 
 def sign(key, version):
-    """SHA256SUMS signed with KEY, whose public half stands beside it, and the
-    signature checked with that; the signed comment, which minisign shows
-    as it verifies, names the release."""
+    """SHA256SUMS signed with KEY, and the signature checked with the
+    project's key; the signed comment, which minisign shows as it verifies,
+    names the release. No release carries a public key: whoever changed its
+    files could change that too."""
     sums = DIST / 'SHA256SUMS'
-    public = DIST / 'minisign.pub'
-    # minisign asks for the password of a key that has one, once for each.
+    # minisign asks for the password of a key that has one.
     subprocess.run(['minisign', '-S', '-s', str(key), '-m', str(sums),
                     '-t', f'dice {version} SHA256SUMS'], check=True)
-    subprocess.run(['minisign', '-R', '-s', str(key), '-p', str(public)], check=True)
-    subprocess.run(['minisign', '-V', '-q', '-p', str(public), '-m', str(sums)], check=True)
+    subprocess.run(['minisign', '-V', '-q', '-p', str(PROJECT_KEY), '-m', str(sums)], check=True)
 
 
 def release():
@@ -257,7 +293,7 @@ def release():
     # as every package holds them.
     os.umask(0o022)
     package.maintainer()
-    key = signing_key()
+    signer = signing_key()
     cross = architectures()
     apt_pkg.init()
     cache = apt_pkg.Cache(None)
@@ -321,15 +357,16 @@ def release():
     sums = ''.join(f'{hashlib.sha256(path.read_bytes()).hexdigest()}  {path.name}\n'
                    for path in sorted(DIST.iterdir()))
     (DIST / 'SHA256SUMS').write_text(sums, encoding='utf-8')
-    if key:
-        sign(key, version)
+    if signer:
+        sign(signer[0], version)
     # What the umask gave them would differ from one builder to the next.
     DIST.chmod(0o755)
     for path in DIST.iterdir():
         path.chmod(0o644)
     print(f'Release files in {DIST}:\n{sums}', end='')
-    if key:
-        print(f'SHA256SUMS is signed with {key}: SHA256SUMS.minisig, and minisign.pub beside it')
+    if signer:
+        print(f'SHA256SUMS is signed with {signer[0]}, the secret half of '
+              f'{PROJECT_KEY.relative_to(TOP)}, key ID {signer[1]}: SHA256SUMS.minisig')
     else:
         print('This release is unsigned: SHA256SUMS has no signature, as DICE_SIGNING_KEY '
               'names no minisign secret key.')
