@@ -236,7 +236,7 @@ def write_buildinfo(cache, version, hash_, arches, seeds, built_using, release, 
 def key_id(path):
     """The key ID of the minisign public key in PATH, as minisign prints it:
     the eight bytes after the algorithm on its second line, read as a
-    little-endian number, in hexadecimal capitals."""
+    little-endian number, in hexadecimal capitals without leading zeros."""
     lines = path.read_text(encoding='utf-8').splitlines()
     try:
         raw = base64.b64decode(lines[1], validate=True)
@@ -244,7 +244,7 @@ def key_id(path):
         raw = b''
     if len(raw) < 10:
         raise Refusal(f'{path} is no minisign public key')
-    return f'{int.from_bytes(raw[2:10], "little"):016X}'
+    return f'{int.from_bytes(raw[2:10], "little"):X}'
 
 
 def signing_key():
