@@ -4,8 +4,8 @@
 # Fails unless the README states a fact as the file that holds it does:
 # - version README VERSION: every release file that it names is of VERSION,
 #   project()'s version, and it names one at least;
-# - packages README PACKAGES: its prerequisites are the build and test lines
-#   of PACKAGES (.ci/packages.txt), in their order.
+# - packages README PACKAGES: the packages that its quick start installs are
+#   the build and test lines of PACKAGES (.ci/packages.txt), in their order.
 # Usage: readme_facts.sh version|packages README VERSION|PACKAGES
 set -eu
 fact=$1 readme=$2 source=$3
@@ -26,13 +26,11 @@ $others"
     ;;
 packages)
     wanted=$(sed -n 's/^\(build\|test\): *//p' "$source" | tr '\n' ' ' | tr -s ' ' | sed 's/ $//')
-    # The first span of code in the paragraph of prerequisites.
-    # shellcheck disable=SC2016 # The backquotes are Markdown's, not the shell's.
-    shown=$(sed -n '/^Prerequisites/,/^$/p' "$readme" | tr '\n' ' ' | sed -n 's/^[^`]*`\([^`]*\)`.*/\1/p' |
-        tr -s ' ')
-    [ "$shown" = "$wanted" ] || fail "$readme's prerequisites are: $shown
+    # The first command of the quick start that installs packages.
+    shown=$(sed -n '/^## Quick start/,/^## /s/^sudo apt-get install //p' "$readme" | head -n 1 | tr -s ' ')
+    [ "$shown" = "$wanted" ] || fail "$readme's quick start installs: $shown
 the build and test lines of $source: $wanted"
-    echo "$readme's prerequisites are those of $source"
+    echo "$readme's quick start installs the packages of $source"
     ;;
 *) fail "no such fact: $fact" ;;
 esac

@@ -1,10 +1,10 @@
 #!/bin/sh
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
-# Fails unless DICE prints, byte for byte, the block of output that the README
+# Fails unless DICE prints, byte for byte, the block of output that the page
 # shows first after the line that begins with MARK, once the CR of each CR LF
 # line end that it prints is taken off: what a user reads is what dice prints.
-# Usage: readme_output.sh README MARK DICE [EMULATOR...]
+# Usage: readme_output.sh PAGE MARK DICE [EMULATOR...]
 set -eu
 readme=$1 mark=$2 dice=$3
 shift 3
