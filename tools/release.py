@@ -17,6 +17,7 @@ naming it; DEBFULLNAME and DEBEMAIL name whoever makes the release.
 """
 
 import base64
+import concurrent.futures
 import datetime
 import hashlib
 import json
@@ -288,6 +289,12 @@ def sign(key, version):
     subprocess.run(['minisign', '-V', '-q', '-p', str(PROJECT_KEY), '-m', str(sums)], check=True)
 
 
+def configured_and_made(preset, arch):
+    folder = package.configure(preset, arch)
+    package.make(folder)
+    return folder
+
+
 def release():
     # Whatever the caller's, folders and programs 0755 and other files 0644,
     # as every package holds them.
@@ -322,11 +329,12 @@ def release():
     package.make(builds[0])
     static = package.holdings(native, static=True)
     shutil.copy(package.glibc_source(static['glibc'], fresh=True), DIST)
-    builds += [package.configure('windows-package')] + [
-        package.configure('cross-package', arch) for arch in cross]
+    # The other builds are small and mostly the configure's checks, one
+    # after another: side by side, they keep the cores busy.
+    with concurrent.futures.ThreadPoolExecutor(os.cpu_count()) as pool:
+        builds += pool.map(configured_and_made,
+                           ['windows-package'] + ['cross-package'] * len(cross), [''] + list(cross))
     windows = package.read_build(builds[1])
-    for folder in builds[1:]:
-        package.make(folder)
     # What each file holds, as the bill of materials gives it: what the
     # build's program holds, or, in the static tarball, its static one.
     files = {}
