@@ -215,33 +215,33 @@ ORDER = {
 }
 
 
+def tree_terms(files, members):
+    """What linked.tree_terms gives of TREE with FILES beside it, for x86-64,
+    of init-first.o and the libc.a MEMBERS."""
+    with tempfile.TemporaryDirectory() as work:
+        top = Path(work, 'glibc-2.36')
+        for path, text in {**TREE, **files}.items():
+            Path(top, path).parent.mkdir(parents=True, exist_ok=True)
+            Path(top, path).write_text(text.replace('{path}', path), encoding='utf-8')
+        with tarfile.open(Path(work, 'glibc.tar'), 'w') as tree:
+            tree.add(top, top.name)
+        with tarfile.open(Path(work, 'glibc.tar')) as tree:
+            return linked.tree_terms(tree, top.name,
+                                     [(LIBC, member) for member in ('init-first.o', *members)],
+                                     'x86_64')
+
+
 class MemberSources(unittest.TestCase):
     def test_first_file_of_the_name_in_glibcs_order(self):
         for case, (files, member, expected) in ORDER.items():
-            with self.subTest(case), tempfile.TemporaryDirectory() as work:
-                top = Path(work, 'glibc-2.36')
-                for path, text in {**TREE, **files}.items():
-                    Path(top, path).parent.mkdir(parents=True, exist_ok=True)
-                    Path(top, path).write_text(text.replace('{path}', path), encoding='utf-8')
-                with tarfile.open(Path(work, 'glibc.tar'), 'w') as tree:
-                    tree.add(top, top.name)
-                members = ((LIBC, 'init-first.o'), (LIBC, member))
-                with tarfile.open(Path(work, 'glibc.tar')) as tree:
-                    terms, _, _ = linked.tree_terms(tree, top.name, members, 'x86_64')
+            with self.subTest(case):
+                terms, _, _ = tree_terms(files, [member])
                 self.assertEqual([sources for _, sources, _ in terms], expected)
 
     def test_a_member_built_from_a_grammar(self):
-        with tempfile.TemporaryDirectory() as work:
-            top = Path(work, 'glibc-2.36')
-            for path, text in {**TREE, 'stdlib/plural.y': LGPL, 'stdlib/qsort.c': LGPL}.items():
-                Path(top, path).parent.mkdir(parents=True, exist_ok=True)
-                Path(top, path).write_text(text, encoding='utf-8')
-            with tarfile.open(Path(work, 'glibc.tar'), 'w') as tree:
-                tree.add(top, top.name)
-            members = ((LIBC, 'init-first.o'), (LIBC, 'plural.o'), (LIBC, 'qsort.o'))
-            with tarfile.open(Path(work, 'glibc.tar')) as tree:
-                _, _, grammars = linked.tree_terms(tree, top.name, members, 'x86_64')
-            self.assertEqual(grammars, ['libc.a(plural.o)'])
+        _, _, grammars = tree_terms({'stdlib/plural.y': LGPL, 'stdlib/qsort.c': LGPL},
+                                    ['plural.o', 'qsort.o'])
+        self.assertEqual(grammars, ['libc.a(plural.o)'])
 
 
 # Members of an archive that ar makes, by name, with their bytes: short and
