@@ -22,7 +22,6 @@ import datetime
 import hashlib
 import json
 import os
-import re
 import shutil
 import subprocess
 import sys
@@ -84,7 +83,8 @@ def check_installed(cache, packages):
 
 
 def check_dates(version):
-    """The release is dated no later than today, and its manual page no earlier."""
+    """The release is dated no later than today; the build dates the manual
+    page as CHANGELOG.md dates it."""
     releases = package.release_notes()
     if not releases or releases[0][0] != version:
         raise Refusal(f'CHANGELOG.md\'s newest release is not {version}: add its notes there first')
@@ -93,15 +93,6 @@ def check_dates(version):
     today = datetime.datetime.now(datetime.timezone.utc).date()
     if released > today:
         raise Refusal(f'CHANGELOG.md dates {version} on {released}, after today, {today}')
-    page = re.search(r'^\.Dd (.*)$', (TOP / 'man/dice.1.in').read_text(encoding='utf-8'),
-                     re.MULTILINE)
-    try:
-        page_date = datetime.datetime.strptime(page[1], '%B %d, %Y').date()
-    except (TypeError, ValueError):
-        raise Refusal('man/dice.1.in has no date of the form .Dd Month D, YYYY') from None
-    if page_date < released:
-        raise Refusal(f'man/dice.1.in is dated {page[1]}, before the release of {version} '
-                      f'on {released}: bring its .Dd up to date')
 
 
 def commit():
