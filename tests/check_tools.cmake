@@ -14,6 +14,7 @@ if(NOT CMAKE_CROSSCOMPILING)
     dice_need_program(FLAKE8 flake8 flake8 DICE_CHECKS)
     dice_need_program(REUSE reuse reuse DICE_CHECKS)
     dice_need_program(NINJA ninja ninja-build DICE_CHECKS)
+    dice_need_program(CC cc gcc DICE_CHECKS)
 endif()
 # What Debian builds with on the architecture, which the binary's checks expect.
 dice_need_program(DPKG_BUILDFLAGS dpkg-buildflags dpkg-dev DICE_CHECKS)

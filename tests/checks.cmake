@@ -55,6 +55,10 @@ if(NOT CMAKE_CROSSCOMPILING)
     # The faults that tests/sbom_check.py finds in a bill of materials that tools/sbom.py makes.
     add_test(NAME sbom_faults COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/sbom_test.py")
 
+    # The benchmark's plain C prints and fails as dice does.
+    add_test(NAME bench_reference COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/bench_reference.sh" "${CC}"
+                                        "${PROJECT_SOURCE_DIR}/bench/reference.c" $<TARGET_FILE:dice>)
+
     add_test(NAME valgrind_memcheck
         COMMAND "${VALGRIND}" --quiet --error-exitcode=1 --leak-check=full --show-leak-kinds=all
                 --errors-for-leak-kinds=all $<TARGET_FILE:dice>)

@@ -1,0 +1,28 @@
+#!/bin/sh
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
+# Fails unless bench/reference.c, the plain C that the benchmark holds dice
+# to, prints what DICE prints, and ends as DICE does when its output is a
+# full device: with the same message and the same status.
+# Usage: bench_reference.sh CC REFERENCE DICE
+set -eu
+cc=$1 reference=$2 dice=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$cc" -std=c11 -O2 "$reference" -o "$work/reference"
+for program in "$dice" "$work/reference"; do
+    name=$(basename "$program")
+    "$program" >"$work/$name.out"
+    status=0
+    "$program" >/dev/full 2>"$work/$name.err" || status=$?
+    echo "exit status $status" >>"$work/$name.err"
+done
+for kind in out err; do
+    if ! cmp -s "$work/dice.$kind" "$work/reference.$kind"; then
+        echo "dice (<) and $reference (>) differ:"
+        diff "$work/dice.$kind" "$work/reference.$kind" || true
+        exit 1
+    fi
+done
+echo "$reference prints and fails as dice does"
