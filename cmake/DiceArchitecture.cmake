@@ -19,10 +19,12 @@ endfunction()
 
 # For the Debian architecture ARCH, or the host's where ARCH is empty, sets
 # OUT_arch (the Debian name), OUT_triplet (the GNU type), OUT_processor (as
-# uname -m names it), OUT_emulator (QEMU's user-mode program) and OUT_calls
-# (what the compiler has dice call there beyond the C library, a list). The
-# file gives the processor and the emulator only where they differ from the
-# GNU processor and qemu-GNU_PROCESSOR.
+# uname -m names it), OUT_emulator (QEMU's user-mode program), OUT_calls
+# (what the compiler has dice call there beyond the C library, a list) and
+# OUT_static_tests (whether the black-box tests must be linked statically
+# to run under that emulator). The file gives the processor and the
+# emulator only where they differ from the GNU processor and
+# qemu-GNU_PROCESSOR, and static_tests only where it is true.
 function(dice_architecture arch out)
     find_program(DPKG_ARCHITECTURE dpkg-architecture)
     if(NOT DPKG_ARCHITECTURE)
@@ -50,7 +52,8 @@ function(dice_architecture arch out)
 
     set(processor "${cpu}")
     set(emulator "qemu-${cpu}")
-    foreach(field processor emulator)
+    set(static_tests OFF)
+    foreach(field processor emulator static_tests)
         string(JSON value ERROR_VARIABLE absent GET "${entry}" ${field})
         if(NOT absent)
             set(${field} "${value}")
@@ -65,7 +68,7 @@ function(dice_architecture arch out)
             list(APPEND calls "${call}")
         endforeach()
     endif()
-    foreach(field arch triplet processor emulator calls)
+    foreach(field arch triplet processor emulator calls static_tests)
         set(${out}_${field} "${${field}}" PARENT_SCOPE)
     endforeach()
 endfunction()

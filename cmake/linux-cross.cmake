@@ -30,6 +30,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # For the tests, which stop without it.
 set(DICE_EMULATOR_PROGRAM ${dice_target_emulator})
+set(DICE_CLI_TEST_STATIC ${dice_target_static_tests})
 set(DICE_EMULATOR_PACKAGE qemu-user)
 find_program(DICE_QEMU ${dice_target_emulator} NO_CMAKE_FIND_ROOT_PATH)
 if(DICE_QEMU)
