@@ -47,12 +47,13 @@ if(NOT CMAKE_CROSSCOMPILING)
 
     # Every Python program, as .flake8 sets it.
     file(GLOB python_programs CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tools/*.py"
+         "${PROJECT_SOURCE_DIR}/tools/dicepkg/*.py"
          "${CMAKE_CURRENT_SOURCE_DIR}/*.py")
     add_test(NAME flake8 COMMAND "${FLAKE8}" ${python_programs} WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
-    # The tables of what tools/linked.py reads: link maps, the comments of glibc's source, and
+    # The tables of what tools/dicepkg/linked.py reads: link maps, the comments of glibc's source, and
     # which of its files each member is built from.
     add_test(NAME linked_reading COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/linked_test.py")
-    # The faults that tests/sbom_check.py finds in a bill of materials that tools/sbom.py makes.
+    # The faults that tests/sbom_check.py finds in a bill of materials that tools/dicepkg/sbom.py makes.
     add_test(NAME sbom_faults COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/sbom_test.py")
 
     # The benchmark's plain C prints and fails as dice does.

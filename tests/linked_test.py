@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
-"""Tables of cases for what tools/linked.py reads: the objects that a link
+"""Tables of cases for what tools/dicepkg/linked.py reads: the objects that a link
 map names, whatever the language of its headings, the comments of a C
 source as glibc's members state their terms in them, and the file of
 glibc's source that each member is built from."""
@@ -15,7 +15,7 @@ from pathlib import Path
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'tools'))
-import linked  # noqa: E402
+from dicepkg import linked  # noqa: E402
 
 LIBC = '/usr/lib/x86_64-linux-gnu/libc.a'
 # The start of a map as GNU ld writes it, with the headings in HEADINGS.

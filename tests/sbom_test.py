@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
 """A table of faults that tests/sbom_check.py must find in a bill of
-materials that tools/sbom.py makes, each of one element taken away or
+materials that tools/dicepkg/sbom.py makes, each of one element taken away or
 changed, where it finds none in the bill as made."""
 
 import copy
@@ -15,7 +15,7 @@ from pathlib import Path
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'tools'))
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-import sbom  # noqa: E402
+from dicepkg import sbom  # noqa: E402
 import sbom_check  # noqa: E402
 
 SYSTEM = {'ID': 'debian', 'VERSION_ID': '12', 'NAME': 'Debian GNU/Linux',
@@ -103,7 +103,7 @@ class Faults(unittest.TestCase):
         with tempfile.TemporaryDirectory() as work:
             for name in FILES:
                 Path(work, name).write_text(name, encoding='utf-8')
-            made = json.loads(sbom.bill(Path(work), '1.0.0', {'hash': '0' * 40, 'time': '0'},
+            made = json.loads(sbom.bill(Path(work), '1.0.0', '0' * 40, '0',
                                         'MIT', FILES, SYSTEM, 'dice CI <ci@dice.test>'))
         self.assertEqual(sbom_check.problems(made, 'debian-12', '1.0.0'), [])
         for fault, (change, said) in FAULTS.items():

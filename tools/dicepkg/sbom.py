@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 """The bill of materials of a release, in CycloneDX 1.6 JSON: each file of
 the release as a component, with its SHA-256, and within it dice and what
-the file holds of others' code, as package.contents gives it: each library
+the file holds of others' code, as notices.contents gives it: each library
 with the version and the package URL of the Debian source package that it
 was built from, which Debian's security data names, its licence as an
 SPDX expression, and each object of it that the file holds, with its
@@ -56,7 +56,7 @@ def dice(version, licence, reference, publisher, file=None):
 
 
 def library(system, library, reference, description, licence=None, terms=None):
-    """LIBRARY, one of package.contents's, as a component: its Debian source
+    """LIBRARY, one of notices.contents's, as a component: its Debian source
     package, with DESCRIPTION and, where given, LICENCE, whose references
     TERMS define, or TERMS alone, a licence of its own; each object that
     it holds as a file of its own, with its SHA-256."""
@@ -90,13 +90,13 @@ def dependencies(components):
     return graph
 
 
-def bill(release, version, commit, licence, files, system, publisher):
+def bill(release, version, commit, time, licence, files, system, publisher):
     """The bill of materials, as JSON text, of the release of VERSION of dice
-    made from COMMIT (its 'hash' and 'time'), whose folder is RELEASE, in
-    which dice's own code is under LICENCE, an SPDX expression, made on
-    SYSTEM, os-release's fields, by PUBLISHER, 'NAME <ADDRESS>'. FILES
+    made from the commit whose hash is COMMIT at TIME (seconds since 1970),
+    whose folder is RELEASE, in which dice's own code is under LICENCE, an
+    SPDX expression, made on SYSTEM, os-release's fields, by PUBLISHER, 'NAME <ADDRESS>'. FILES
     gives, by name, what each file of the release holds: 'dice' for dice's
-    code alone, built or as source; a dict of package.contents's libraries
+    code alone, built or as source; a dict of notices.contents's libraries
     beside dice's code; a tuple ('source', LIBRARY, TERMS) for the source
     of one of those libraries, whose copyright file gives TERMS; or None
     for a file that holds no code."""
@@ -126,15 +126,15 @@ def bill(release, version, commit, licence, files, system, publisher):
                 terms={'name': f'the terms that the copyright file of {file} gives',
                        'text': {'content': terms}})]
         components.append(component)
-    time = datetime.datetime.fromtimestamp(int(commit['time']), datetime.timezone.utc)
+    time = datetime.datetime.fromtimestamp(int(time), datetime.timezone.utc)
     root = dict(dice(version, licence, 'dice', publisher), properties=[
-        {'name': 'dice:commit', 'value': commit['hash']},
+        {'name': 'dice:commit', 'value': commit},
         {'name': 'dice:buildinfo', 'value': f'dice-{version}.buildinfo'}])
     document = {
         '$schema': 'http://cyclonedx.org/schema/bom-1.6.schema.json',
         'bomFormat': 'CycloneDX',
         'specVersion': '1.6',
-        'serialNumber': uuid.uuid5(uuid.NAMESPACE_URL, f'dice {version} {commit["hash"]}').urn,
+        'serialNumber': uuid.uuid5(uuid.NAMESPACE_URL, f'dice {version} {commit}').urn,
         'version': 1,
         'metadata': {
             'timestamp': time.strftime('%Y-%m-%dT%H:%M:%SZ'),

@@ -20,6 +20,8 @@ from pathlib import Path
 
 from debian import copyright, debfile
 
+from dicepkg import Refusal
+
 # What each kind of build may hold of others' code, by the name that the
 # notices' templates give it, and the source package that it comes from;
 # GCC last, as origin() asks.
@@ -38,8 +40,8 @@ SPDX = {'ZPL-2.1': 'ZPL-2.1', 'public-domain': 'LicenseRef-public-domain'}
 GRAMMAR = 'GPL-3.0-or-later WITH Bison-exception-2.2'
 
 
-class Unknown(Exception):
-    """What the link map shows and nothing here can account for."""
+# What the link map shows and nothing here can account for stops the work.
+Unknown = Refusal
 
 
 def inputs(link_map):
@@ -111,12 +113,12 @@ def holdings(build, link_map):
     Raises Unknown for an object that no package holds, or whose package
     is of a library that the notices do not name, and for a map that names
     no object of the system's C runtime, as one that GNU ld did not write."""
-    libraries = LIBRARIES[build['system']]
+    libraries = LIBRARIES[build.system]
     found = {}
     packages = {}
     for path, member in inputs(link_map):
         # ld names the build's own objects relative to the build's folder.
-        if (Path(build['dir']) / path).resolve().is_relative_to(Path(build['dir']).resolve()):
+        if (Path(build.dir) / path).resolve().is_relative_to(Path(build.dir).resolve()):
             continue
         if path not in packages:
             package = owning_package(path)
@@ -267,7 +269,8 @@ def terms_licence(notice):
             return 'BSD-3-Clause'
         return 'BSD-2-Clause'
     raise Unknown('glibc\'s source states these terms of a member that dice holds, which have '
-                  f'no SPDX name here:\n{notice}\nName them in terms_licence of tools/linked.py')
+                  f'no SPDX name here:\n{notice}\nName them in terms_licence of '
+                  'tools/dicepkg/linked.py')
 
 
 def subdirectories(tree, top, folders):
@@ -476,6 +479,7 @@ def excerpt_licence(excerpt):
         for name in re.split(r' (?:and|or) ', paragraph.license.synopsis):
             if name not in SPDX:
                 raise Unknown(f'A part of the mingw-w64 runtime in dice.exe is under "{name}", '
-                              'which has no SPDX name here: name it in SPDX of tools/linked.py')
+                              'which has no SPDX name here: name it in SPDX of '
+                              'tools/dicepkg/linked.py')
             names.append(SPDX[name])
     return ' AND '.join(sorted(set(names)))

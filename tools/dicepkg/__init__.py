@@ -1,0 +1,45 @@
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
+"""What makes dice's packages and releases, a module for each job:
+
+build      what a configured build says of itself, and staging its install
+changelog  CHANGELOG.md's releases, and the packages' changelogs from them
+deb, rpm   the Debian package and the RPM
+archives   the tarball and the ZIP
+packages   each package of a build, made by its module
+linked     what a program holds of others' code, read off its link map
+notices    the notices and the licences of that
+sbom       the release's bill of materials
+buildinfo  what made the release
+release    the release, its checks and its signature
+"""
+
+import subprocess
+import sys
+from pathlib import Path
+
+TOP = Path(__file__).resolve().parent.parent.parent
+BUILD = TOP / 'build'
+
+
+class Refusal(Exception):
+    """What stops the work, said to whoever runs it with how to mend it."""
+
+
+def run(*command, **options):
+    """What COMMAND prints, without its last line end; a failure stops."""
+    options.setdefault('stderr', subprocess.PIPE)
+    return subprocess.run(command, check=True, stdout=subprocess.PIPE, text=True,
+                          **options).stdout.rstrip('\n')
+
+
+def report_failures(program):
+    """Runs PROGRAM, and ends with a line that says why where it stops."""
+    try:
+        program()
+    except Refusal as refusal:
+        sys.exit(f'{sys.argv[0]}: {refusal}')
+    except subprocess.CalledProcessError as failure:
+        sys.exit(f'{sys.argv[0]}: {failure}\n{failure.stdout or ""}{failure.stderr or ""}')
+    except FileNotFoundError as missing:
+        sys.exit(f'{sys.argv[0]}: {missing.strerror}: {missing.filename}')

@@ -1,0 +1,127 @@
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
+"""A build of dice as its package.json describes it, and its installed
+tree staged for a package."""
+
+import dataclasses
+import json
+import os
+import re
+import shutil
+import subprocess
+from pathlib import Path
+
+from dicepkg import BUILD, TOP, Refusal, run
+
+
+@dataclasses.dataclass(frozen=True)
+class Build:
+    """What the configure wrote in package.json, with the Debian and RPM
+    architectures of a Linux build."""
+    dir: Path
+    version: str
+    summary: str
+    system: str
+    processor: str
+    arch: str
+    compiler: str
+    objcopy: str
+    readelf: str
+    objdump: str
+    static: str
+    link_maps: bool
+    debian: str = ''
+    rpm: str = ''
+
+    def file_name(self, form):
+        """The name of this build's package of FORM."""
+        return {'deb': f'dice_{self.version}_{self.debian}.deb',
+                'rpm': f'dice-{self.version}-1.{self.rpm}.rpm',
+                'tgz': f'dice-{self.version}-Linux-{self.processor}.tar.gz',
+                'zip': f'dice-{self.version}-win64.zip'}[form]
+
+
+@dataclasses.dataclass(frozen=True)
+class Commit:
+    """The commit that the source folder holds: its time, its hash, and
+    whether a git checkout, rather than a source archive, gave them."""
+    time: str
+    hash: str
+    checkout: bool
+
+
+def read(folder):
+    """The build in FOLDER."""
+    if not (folder / 'package.json').is_file():
+        raise Refusal(f'{folder} is no configured build of dice: it has no package.json')
+    build = Build(dir=folder, **json.loads((folder / 'package.json').read_text(encoding='utf-8')))
+    if build.system != 'Linux':
+        return build
+    debian = build.arch or run('dpkg-architecture', '-qDEB_HOST_ARCH')
+    arches = json.loads((TOP / 'architectures.json').read_text(encoding='utf-8'))
+    return dataclasses.replace(build, debian=debian,
+                               rpm=arches.get(debian, {}).get('rpm', build.processor))
+
+
+def configure(preset, arch=''):
+    """The folder of a new build with PRESET, for the Debian architecture
+    ARCH with the cross-package preset, configured."""
+    folder = BUILD / (f'{arch}-package' if arch else preset)
+    shutil.rmtree(folder, ignore_errors=True)
+    subprocess.run(['cmake', '--preset', preset], cwd=TOP, check=True,
+                   env=dict(os.environ, DICE_ARCH=arch))
+    return folder
+
+
+def make(folder):
+    subprocess.run(['cmake', '--build', str(folder)], check=True)
+    return folder
+
+
+def commit():
+    """The commit of the source folder, or None: git archive writes it into
+    cmake/commit.txt (export-subst in .gitattributes), and a checkout asks git."""
+    archived = (TOP / 'cmake/commit.txt').read_text(encoding='utf-8').strip()
+    if re.fullmatch(r'\d+ [0-9a-f]+', archived):
+        return Commit(*archived.split(), checkout=False)
+    try:
+        return Commit(*run('git', '-C', str(TOP), 'log', '-1', '--format=%ct %H').split(),
+                      checkout=True)
+    except (OSError, subprocess.CalledProcessError):
+        return None
+
+
+def install(build, stage, prefix, strip):
+    """What the install rules of BUILD install under PREFIX, into STAGE."""
+    command = ['cmake', '--install', str(build.dir), '--prefix', prefix]
+    if strip:
+        command.append('--strip')
+    run(*command, env=dict(os.environ, DESTDIR=str(stage)))
+    return stage / prefix.lstrip('/')
+
+
+def settle(tree):
+    """Folders and programs 0755, other files 0644, and with
+    SOURCE_DATE_EPOCH set, its time for every file, whatever the umask and
+    the sources' times."""
+    epoch = os.environ.get('SOURCE_DATE_EPOCH')
+    paths = sorted(tree.rglob('*')) + [tree]
+    for path in paths:
+        executable = path.is_dir() or path.stat().st_mode & 0o111
+        path.chmod(0o755 if executable else 0o644)
+    if epoch:
+        for path in paths:
+            os.utime(path, (int(epoch), int(epoch)), follow_symlinks=False)
+
+
+def gzip_pages(root):
+    """The manual pages under ROOT gzipped in place, without a time stamp."""
+    for page in (root / 'usr/share/man').rglob('*.[1-9]'):
+        run('gzip', '-9n', str(page))
+
+
+def shed_comment(build, program, source=None, strip=False):
+    """PROGRAM, made from SOURCE if given, without the compiler's name and
+    version, which strip leaves in and which are of no use to a user."""
+    run(build.objcopy, *(['--strip-all'] if strip else []), '--remove-section=.comment',
+        str(source or program), str(program))

@@ -1,0 +1,189 @@
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
+"""The notices and licences of what a program of dice holds of others'
+code, as linked reads it off the program's link map, and of dice's own."""
+
+import hashlib
+import os
+import re
+import subprocess
+import tempfile
+import textwrap
+from pathlib import Path
+
+from debian import copyright, debfile
+
+from dicepkg import BUILD, TOP, Refusal, linked, run
+
+
+def holdings(build, static=False):
+    """What the program of BUILD, or its static one, holds of others' code, by library."""
+    program = Path(build.static) if static else build.dir / 'dice'
+    link_map = program.with_name(program.name + '.map')
+    if not build.link_maps or not link_map.is_file():
+        raise Refusal(f'{link_map} is missing: the build writes the link map of a program only '
+                      'with GNU or clang compilers, and the notices of what the program holds '
+                      'of others\' code are read off it')
+    return linked.holdings(build, link_map)
+
+
+def glibc_source(glibc, fresh=False):
+    """Debian's package of the source of GLIBC, a library of holdings(), as
+    apt finds it in the archive and checks it against the archive's signed
+    index: build/glibc-source/glibc-source_VERSION_all.deb, fetched once,
+    or, FRESH, again."""
+    source = glibc['source']
+    kept = BUILD / 'glibc-source' / f'glibc-source_{source}_all.deb'
+    if kept.is_file() and not fresh:
+        return kept
+    kept.parent.mkdir(parents=True, exist_ok=True)
+    # Fetched beside it and moved in whole, as tests may fetch it at once.
+    with tempfile.TemporaryDirectory(dir=kept.parent) as work:
+        # apt fetches as its own user where it can change to one, which it
+        # cannot in a user namespace, as reprotest's; the file is checked all
+        # the same.
+        fetched = subprocess.run(['apt-get', 'download', '-q', '-o', 'APT::Sandbox::User=root',
+                                  f'glibc-source={source}'],
+                                 cwd=work, capture_output=True, text=True)
+        if fetched.returncode:
+            raise Refusal(f'{fetched.stdout}{fetched.stderr}apt could not download glibc-source '
+                          f'{source}, the source of the C library in the static dice, which its '
+                          'notice describes and a release carries beside it. Run apt-get update; '
+                          f'if the archive no longer has {source}, bring libc6-dev up to the '
+                          'version that it has: apt-get install --only-upgrade libc6-dev')
+        fetched = list(Path(work).iterdir())
+        if [path.name for path in fetched] != [kept.name]:
+            raise Refusal(f'The static dice holds glibc {source}, and apt fetched: {fetched}')
+        packed = run('dpkg-deb', '--field', str(fetched[0]), 'Version')
+        if packed != source:
+            raise Refusal(f'{fetched[0].name} holds the source of glibc {packed}, not of '
+                          f'{source}, which the static dice holds')
+        os.replace(fetched[0], kept)
+    return kept
+
+
+def copyright_text(deb):
+    """The copyright file of the Debian package DEB, as it holds it."""
+    package = run('dpkg-deb', '--field', str(deb), 'Package')
+    return debfile.DebFile(str(deb)).data.get_content(
+        f'usr/share/doc/{package}/copyright').decode('utf-8')
+
+
+def glibc_notices(build, glibc):
+    """The fields of the static dice's notice that describe GLIBC, a library
+    of holdings(), beyond its origin: its start files, the number of its
+    members, the years of its copyright, the terms beside the LGPL of the
+    members that have any, in their sources' words, and the licence of all
+    that it holds of glibc, as an SPDX expression."""
+    cpu = run('dpkg-architecture', '-a', build.debian, '-qDEB_HOST_GNU_CPU',
+              stderr=subprocess.DEVNULL)
+    members = tuple((archive, member) for archive, member in glibc['inputs'] if member)
+    terms, years, grammars = linked.glibc_terms(glibc_source(glibc), members, cpu)
+    licences = sorted({linked.terms_licence(notice) for notice, _, _ in terms}
+                      | ({linked.GRAMMAR} if grammars else set()))
+    start = [Path(path).name for path, member in glibc['inputs'] if not member]
+    others = '\n\n'.join(
+        textwrap.fill(f'{listed(linked_members)}, from {listed(sources)}:', 72,
+                      break_on_hyphens=False, break_long_words=False) + '\n\n'
+        + '\n'.join(f'    {line}'.rstrip() for line in notice.split('\n'))
+        for notice, sources, linked_members in terms)
+    return {'start_files': listed(start),
+            'member_count': len(members),
+            'copyright_years': f'{years[0]}-{years[1]}',
+            'other_terms': others or 'None: every member of it that dice holds is under the '
+                                     'LGPL alone.',
+            'licence': ' AND '.join([linked.LICENCES['glibc']] + licences)}
+
+
+def mingw_notice(build, mingw):
+    """The paragraphs of the mingw-w64 runtime's copyright file, MINGW as
+    holdings() gives it, that cover what the program of BUILD holds of it,
+    as its objects' debugging data names their sources."""
+    sources = linked.mingw_sources(build.objdump, mingw['inputs'])
+    return linked.copyright_excerpt(
+        mingw['copyright'],
+        {f'{Path(archive).name}({member})' if member else Path(archive).name: source
+         for (archive, member), source in sources.items()})
+
+
+def contents(build, static=False):
+    """What the program of BUILD, or its static one, holds of others' code,
+    by library, for the bill of materials: its origin, as holdings() gives
+    it, with its licence, as an SPDX expression, the text of each licence
+    in it that SPDX has no name for (texts), what of it the program holds,
+    in words (holds), and the SHA-256 of each object that it holds, by
+    name (objects)."""
+    described = {}
+    for library, origin in holdings(build, static).items():
+        texts = {}
+        if library == 'glibc' and static:
+            licence = glibc_notices(build, origin)['licence']
+        elif library == 'mingw':
+            excerpt = mingw_notice(build, origin)
+            licence = linked.excerpt_licence(excerpt)
+            texts = linked.licence_texts(excerpt)
+        else:
+            licence = linked.LICENCES[library]
+        names = [f'{Path(path).name}({member})' if member else Path(path).name
+                 for path, member in origin['inputs']]
+        hashes = {name: hashlib.sha256(linked.object_bytes(path, member)).hexdigest()
+                  for name, (path, member) in zip(names, origin['inputs'])}
+        objects = [Path(path).name for path, member in origin['inputs'] if not member]
+        archives = {}
+        for path, member in origin['inputs']:
+            if member:
+                archives[Path(path).name] = archives.get(Path(path).name, 0) + 1
+        held = objects + [f'{count} member{"s" * (count > 1)} of {archive}'
+                          for archive, count in archives.items()]
+        described[library] = dict(origin, licence=licence, texts=texts, holds=listed(held),
+                                  objects=hashes)
+    return described
+
+
+def listed(items):
+    """ITEMS as words of a sentence: 'a', 'a and b', 'a, b and c'."""
+    items = list(items)
+    return ', '.join(items[:-1]) + ' and ' + items[-1] if len(items) > 1 else ''.join(items)
+
+
+def fill(template, notices, **values):
+    """The text of TEMPLATE with each @LIBRARY_FIELD@ replaced by that field
+    of NOTICES' LIBRARY, as holdings gives them, and each other @NAME@ by
+    VALUES' NAME; the paragraphs of its prose, which begin at the margin or
+    with '- ', wrapped anew to 72 columns, as the values are of any length."""
+    values.update({f'{library}_{field}': value for library, origin in notices.items()
+                   for field, value in origin.items()})
+    text = Path(template).read_text(encoding='utf-8')
+    paragraphs = []
+    # Paragraphs of the template, before the values that may hold blank lines go in.
+    for paragraph in text.split('\n\n'):
+        filled = re.sub(r'@([A-Za-z_]+)@', lambda match: str(values[match[1]]), paragraph)
+        # Prose begins with a word or '- ', unlike a heading in capitals, and
+        # has no lines set in.
+        if re.match(r'(- |[A-Za-z])[^\n]*[a-z]', paragraph) and '\n   ' not in paragraph:
+            filled = '\n'.join(
+                textwrap.fill(' '.join(item.split()), 72, break_on_hyphens=False,
+                              subsequent_indent='  ' if item[:2] == '- ' else '',
+                              break_long_words=False)
+                for item in re.split(r'\n(?=- )', filled))
+        paragraphs.append(filled)
+    return '\n\n'.join(paragraphs)
+
+
+def dice_licence():
+    """LICENSE's licence, as SPDX names it, its copyright line and its terms."""
+    found = re.fullmatch(r'(MIT) License\n\n(?:Copyright \(c\) )?([^\n]*)\n\n(.*)\n',
+                         (TOP / 'LICENSE').read_text(encoding='utf-8'), re.DOTALL)
+    if not found:
+        raise Refusal('LICENSE is not the MIT licence, which the packages say that it is')
+    return found.groups()
+
+
+def debian_copyright():
+    """The Debian package's copyright file, in Debian's machine-readable format, from LICENSE."""
+    name, holder, terms = dice_licence()
+    text = copyright.Copyright()
+    text.header.upstream_name = 'dice'
+    text.add_files_paragraph(copyright.FilesParagraph.create(
+        ['*'], holder, copyright.License(name, terms)))
+    return text.dump()

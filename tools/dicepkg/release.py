@@ -1,0 +1,251 @@
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
+"""The release: its checks before anything is built, its files, and the
+signature of their checksums."""
+
+import base64
+import concurrent.futures
+import datetime
+import hashlib
+import json
+import os
+import shutil
+import subprocess
+import tarfile
+import tempfile
+from pathlib import Path
+
+import apt_pkg
+
+from dicepkg import (BUILD, TOP, Refusal, build as builds, buildinfo, changelog, notices,
+                     packages, run, sbom)
+
+DIST = BUILD / 'dist'
+# The public half of the one key that signs the project's releases, which
+# users take from the repository, never from a release.
+PROJECT_KEY = TOP / 'keys/dice.pub'
+# The lines of .ci/packages.txt that hold what a release needs.
+NEEDS = ('build', 'package', 'windows', 'release')
+
+
+def architectures():
+    """The released Debian architectures but this machine's, each with its GNU triplet."""
+    native = run('dpkg-architecture', '-qDEB_BUILD_ARCH')
+    arches = json.loads((TOP / 'architectures.json').read_text(encoding='utf-8'))
+    # It warns that the host's compiler is not the architecture's.
+    return {arch: run('dpkg-architecture', '-a', arch, '-qDEB_HOST_GNU_TYPE',
+                      stderr=subprocess.DEVNULL)
+            for arch, facts in arches.items()
+            if facts.get('released', True) and arch != native}
+
+
+def needed_packages(cross):
+    """What .ci/packages.txt lists for a release, and each cross compiler."""
+    needs = {}
+    for line in (TOP / '.ci/packages.txt').read_text(encoding='utf-8').splitlines():
+        need, colon, names = line.partition(':')
+        if colon and not line.startswith('#'):
+            needs[need] = names.split()
+    return [name for need in NEEDS for name in needs[need]] + [
+        'g++-' + triplet.replace('_', '-') for triplet in cross.values()]
+
+
+def check_installed(cache, names):
+    missing = [name for name in names if name not in cache or not cache[name].current_ver]
+    if missing:
+        raise Refusal('A release needs these packages, which are not installed: '
+                      + ' '.join(missing)
+                      + '\nInstall them with: apt-get install ' + ' '.join(missing))
+
+
+def check_date(version, today):
+    """CHANGELOG.md's newest release is VERSION, dated no later than TODAY."""
+    released = changelog.newest(version).date
+    if released > today:
+        raise Refusal(f'CHANGELOG.md dates {version} on {released}, after today, {today}')
+
+
+def commit():
+    """The commit that the release is made of; a checkout holds no changes."""
+    found = builds.commit()
+    if found is None:
+        raise Refusal('Neither git nor cmake/commit.txt names this commit; make the release '
+                      'from a clone or from its source archive.')
+    if found.checkout:
+        changes = run('git', '-C', str(TOP), 'status', '--porcelain')
+        if changes:
+            raise Refusal('The work tree has changes that are not committed; a release is made '
+                          f'of one commit:\n{changes}')
+    return found
+
+
+def source_archive(version, found):
+    """The source archive that a release made from one names in
+    DICE_SOURCE_ARCHIVE, which holds the commit FOUND; None from a checkout."""
+    archive = os.environ.get('DICE_SOURCE_ARCHIVE', '')
+    if found.checkout:
+        if archive:
+            raise Refusal('DICE_SOURCE_ARCHIVE names a source archive, and a clone makes its own')
+        return None
+    archive = Path(archive)
+    if archive.name != f'dice-{version}.tar.gz' or not archive.is_file():
+        raise Refusal('Not a git clone: set DICE_SOURCE_ARCHIVE to the path of the '
+                      f'dice-{version}.tar.gz that this folder was unpacked from.')
+    with tarfile.open(archive) as tar:
+        try:
+            archived = tar.extractfile(f'dice-{version}/cmake/commit.txt').read().decode().strip()
+        except KeyError:
+            raise Refusal(f'{archive} holds no dice-{version}/cmake/commit.txt: it is no '
+                          'source archive of a release') from None
+    if archived != f'{found.time} {found.hash}':
+        raise Refusal(f'{archive} holds commit "{archived}", not this folder\'s, '
+                      f'"{found.time} {found.hash}"')
+    return archive
+
+
+def key_id(path):
+    """The key ID of the minisign public key in PATH, as minisign prints it:
+    the eight bytes after the algorithm on its second line, read as a
+    little-endian number, in hexadecimal capitals without leading zeros."""
+    lines = path.read_text(encoding='utf-8').splitlines()
+    try:
+        raw = base64.b64decode(lines[1], validate=True)
+    except (IndexError, ValueError):
+        raw = b''
+    if len(raw) < 10:
+        raise Refusal(f'{path} is no minisign public key')
+    return f'{int.from_bytes(raw[2:10], "little"):X}'
+
+
+def signing_key():
+    """The minisign secret key file that DICE_SIGNING_KEY names, which must be
+    the secret half of the project's key, PROJECT_KEY, with that key's ID; or None."""
+    key = os.environ.get('DICE_SIGNING_KEY')
+    if not key:
+        return None
+    if not Path(key).is_file():
+        raise Refusal(f'DICE_SIGNING_KEY names {key}, which is no file: it names the '
+                      'minisign secret key that signs SHA256SUMS, or is unset for a release '
+                      'without a signature')
+    if not PROJECT_KEY.is_file():
+        raise Refusal(f'The project has no public key, {PROJECT_KEY.relative_to(TOP)}, to sign '
+                      'with: commit the public half of your minisign key there first, as '
+                      'CONTRIBUTING.md shows, or unset DICE_SIGNING_KEY for a release without '
+                      'a signature')
+    project = key_id(PROJECT_KEY)
+    # Its public half, which minisign makes again from it, asking for its password.
+    with tempfile.TemporaryDirectory() as work:
+        public = Path(work) / 'public'
+        subprocess.run(['minisign', '-R', '-s', key, '-p', str(public)], check=True)
+        if public.read_text(encoding='utf-8').splitlines()[1:2] != \
+                PROJECT_KEY.read_text(encoding='utf-8').splitlines()[1:2]:
+            raise Refusal(f'DICE_SIGNING_KEY names {key}, the secret key of key ID '
+                          f'{key_id(public)}, and the project\'s key, '
+                          f'{PROJECT_KEY.relative_to(TOP)}, is key ID {project}: a release is '
+                          'signed with the project\'s key alone')
+    return Path(key).resolve(), project
+
+
+def seal(dist, bill, signer, version):
+    """The bill of materials of the release in DIST, then SHA256SUMS over
+    every file of it, the bill among them, signed with SIGNER's key and
+    checked with the project's, where there is a SIGNER; their text. No
+    release carries a public key: whoever changed its files could change
+    that too."""
+    (dist / f'dice-{version}.cdx.json').write_text(bill, encoding='utf-8')
+    sums = ''.join(f'{hashlib.sha256(path.read_bytes()).hexdigest()}  {path.name}\n'
+                   for path in sorted(dist.iterdir()))
+    (dist / 'SHA256SUMS').write_text(sums, encoding='utf-8')
+    if signer:
+        # minisign asks for the password of a key that has one; the signed
+        # comment, which it shows as it verifies, names the release.
+        subprocess.run(['minisign', '-S', '-s', str(signer[0]), '-m', str(dist / 'SHA256SUMS'),
+                        '-t', f'dice {version} SHA256SUMS'], check=True)
+        subprocess.run(['minisign', '-V', '-q', '-p', str(PROJECT_KEY),
+                        '-m', str(dist / 'SHA256SUMS')], check=True)
+    # What the umask gave them would differ from one builder to the next.
+    dist.chmod(0o755)
+    for path in dist.iterdir():
+        path.chmod(0o644)
+    return sums
+
+
+def release():
+    # Whatever the caller's, folders and programs 0755 and other files 0644,
+    # as every package holds them.
+    os.umask(0o022)
+    publisher = changelog.maintainer()
+    signer = signing_key()
+    cross = architectures()
+    apt_pkg.init()
+    cache = apt_pkg.Cache(None)
+    needed = needed_packages(cross)
+    check_installed(cache, needed)
+    found = commit()
+    # The builds, configured anew: the native one first, the Windows one,
+    # and one for each other architecture.
+    folders = [builds.configure('package')]
+    native = builds.read(folders[0])
+    version = native.version
+    # By the clock of the machine that makes it, as the release can be no older.
+    check_date(version, datetime.datetime.now(datetime.timezone.utc).date())
+    # Every time stamp in the packages, and in the source archive, which git
+    # gives the commit's time, is the time of the release's commit, which a
+    # checkout and its source archive both hold, so that both give one release.
+    os.environ.setdefault('SOURCE_DATE_EPOCH', found.time)
+    archive = source_archive(version, found)
+    print(f'Releasing dice {version}, with SOURCE_DATE_EPOCH={os.environ["SOURCE_DATE_EPOCH"]}',
+          flush=True)
+
+    shutil.rmtree(DIST, ignore_errors=True)
+    DIST.mkdir(parents=True)
+    # The static dice goes nowhere without the source of the C library
+    # inside it, which its link map names, so that comes first; fetched
+    # anew, for apt to check it against the archive's index of today.
+    builds.make(folders[0])
+    static = notices.holdings(native, static=True)
+    shutil.copy(notices.glibc_source(static['glibc'], fresh=True), DIST)
+    # The other builds are small and mostly the configure's checks, one
+    # after another: side by side, they keep the cores busy.
+    with concurrent.futures.ThreadPoolExecutor(os.cpu_count()) as pool:
+        folders += pool.map(lambda preset, arch: builds.make(builds.configure(preset, arch)),
+                            ['windows-package'] + ['cross-package'] * len(cross),
+                            [''] + list(cross))
+    windows = builds.read(folders[1])
+    # What each file holds, as the bill of materials gives it: what the
+    # build's program holds, or, in the static tarball, its static one.
+    files = {}
+    for folder in folders:
+        build = builds.read(folder)
+        held = {False: notices.contents(build)}
+        if build.static:
+            held[True] = notices.contents(build, static=True)
+        for made in packages.make(folder, DIST):
+            files[made.name] = held[bool(build.static) and made.name == build.file_name('tgz')]
+    if archive:
+        shutil.copy(archive, DIST)
+    else:
+        # Folders and programs 0755, other files 0644, as in every package.
+        run('git', '-C', str(TOP), '-c', 'tar.umask=0022', 'archive', '--format=tar.gz',
+            f'--prefix=dice-{version}/', '-o', str(DIST / f'dice-{version}.tar.gz'), 'HEAD')
+    files[f'dice-{version}.tar.gz'] = 'dice'
+    source = f'glibc-source_{static["glibc"]["source"]}_all.deb'
+    files[source] = ('source', static['glibc'], notices.copyright_text(DIST / source))
+    # What the static dice and dice.exe hold of others' code.
+    built_using = {native.debian: files[native.file_name('tgz')],
+                   'win64': files[windows.file_name('zip')]}
+    info = DIST / f'dice-{version}.buildinfo'
+    system = buildinfo.os_release()
+    buildinfo.write(DIST, cache, version, found, sorted([native.debian] + list(cross)), needed,
+                    built_using, system, info)
+    files[info.name] = None
+    bill = sbom.bill(DIST, version, found.hash, os.environ['SOURCE_DATE_EPOCH'],
+                     notices.dice_licence()[0], files, system, publisher)
+    sums = seal(DIST, bill, signer, version)
+    print(f'Release files in {DIST}:\n{sums}', end='')
+    if signer:
+        print(f'SHA256SUMS is signed with {signer[0]}, the secret half of '
+              f'{PROJECT_KEY.relative_to(TOP)}, key ID {signer[1]}: SHA256SUMS.minisig')
+    else:
+        print('This release is unsigned: SHA256SUMS has no signature, as DICE_SIGNING_KEY '
+              'names no minisign secret key.')
