@@ -15,6 +15,8 @@ if(NOT CMAKE_CROSSCOMPILING)
     dice_need_program(REUSE reuse reuse DICE_CHECKS)
     dice_need_program(NINJA ninja ninja-build DICE_CHECKS)
     dice_need_program(CC cc gcc DICE_CHECKS)
+    # The release's refusals of a signing key are checked with keys of their own.
+    dice_need_program(MINISIGN minisign minisign DICE_CHECKS)
 endif()
 # What Debian builds with on the architecture, which the binary's checks expect.
 dice_need_program(DPKG_BUILDFLAGS dpkg-buildflags dpkg-dev DICE_CHECKS)

@@ -53,6 +53,8 @@ if(NOT CMAKE_CROSSCOMPILING)
     # The tables of what tools/dicepkg/linked.py reads: link maps, the comments of glibc's source, and
     # which of its files each member is built from.
     add_test(NAME linked_reading COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/linked_test.py")
+    # What tools/package.py and tools/release.py refuse, each refusal alone.
+    add_test(NAME tool_refusals COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/refusals_test.py")
     # The faults that tests/sbom_check.py finds in a bill of materials that tools/dicepkg/sbom.py makes.
     add_test(NAME sbom_faults COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/sbom_test.py")
 

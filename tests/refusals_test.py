@@ -1,0 +1,306 @@
+#!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
+"""A table of what tools/package.py and tools/release.py refuse, each
+refusal provoked alone, in seconds, with the words that say what to mend;
+and the release's checksums, which cover every file that it holds."""
+
+import datetime
+import io
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tarfile
+import tempfile
+import unittest
+from pathlib import Path
+from unittest import mock
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'tools'))
+from dicepkg import (Refusal, build, changelog, deb, linked, notices,  # noqa: E402
+                     packages, release)
+
+# A Linux build of dice as its package.json describes it.
+FACTS = {'version': '1.0.0', 'summary': 'dice', 'system': 'Linux', 'processor': 'x86_64',
+         'arch': '', 'compiler': 'c++', 'objcopy': 'objcopy', 'readelf': 'readelf',
+         'objdump': 'objdump', 'static': '', 'link_maps': True}
+
+
+def linux_build(folder, **facts):
+    return build.Build(dir=Path(folder), **dict(FACTS, **facts))
+
+
+def environment(**variables):
+    """The environment with VARIABLES set, and those given as None unset."""
+    for name, value in variables.items():
+        if value is None:
+            os.environ.pop(name, None)
+        else:
+            os.environ[name] = value
+
+
+def patched(module, name, value):
+    mock.patch.object(module, name, value).start()
+
+
+def at_top(folder):
+    """The tools, reading the project's files in FOLDER."""
+    for module in (build, changelog, notices, release):
+        patched(module, 'TOP', Path(folder))
+
+
+def git(folder, *arguments):
+    subprocess.run(['git', '-C', str(folder), '-c', 'user.name=dice', '-c',
+                    'user.email=dice@dice.test', *arguments], check=True, capture_output=True)
+
+
+def unexpanded(work):
+    """A folder whose commit.txt git archive did not fill in."""
+    (work / 'cmake').mkdir()
+    (work / 'cmake/commit.txt').write_text('$Format:%ct %H$\n')
+    at_top(work)
+
+
+def checkout_with_changes(work):
+    """A clone of one commit whose work tree has a change."""
+    unexpanded(work)
+    git(work, 'init', '-q')
+    git(work, 'add', '.')
+    git(work, 'commit', '-qm', 'one')
+    (work / 'changed').write_text('a change\n')
+
+
+def source_archive(work, commit_txt):
+    """DICE_SOURCE_ARCHIVE naming a source archive of 1.0.0 that holds
+    COMMIT_TXT as its cmake/commit.txt, or none."""
+    archive = work / 'dice-1.0.0.tar.gz'
+    with tarfile.open(archive, 'w:gz') as tar:
+        if commit_txt is not None:
+            info = tarfile.TarInfo('dice-1.0.0/cmake/commit.txt')
+            info.size = len(commit_txt.encode())
+            tar.addfile(info, io.BytesIO(commit_txt.encode()))
+    environment(DICE_SOURCE_ARCHIVE=str(archive))
+
+
+def from_archive(work):
+    return release.source_archive('1.0.0', build.Commit('1', 'a', checkout=False))
+
+
+def minisign_keys(work, name):
+    """The secret half of a new minisign key, without a password, beside its public half."""
+    subprocess.run(['minisign', '-G', '-W', '-p', str(work / f'{name}.pub'),
+                    '-s', str(work / f'{name}.key')], check=True, capture_output=True)
+    return str(work / f'{name}.key')
+
+
+def project_key(work, made):
+    """DICE_SIGNING_KEY naming a key of its own, and the project's key made, or not."""
+    at_top(work)
+    (work / 'keys').mkdir()
+    patched(release, 'PROJECT_KEY', work / 'keys/dice.pub')
+    if made:
+        minisign_keys(work / 'keys', 'dice')
+    environment(DICE_SIGNING_KEY=minisign_keys(work, 'mine'))
+
+
+def configured(work):
+    """The folder of a configured build of dice."""
+    (work / 'build').mkdir()
+    (work / 'build/package.json').write_text(json.dumps(FACTS))
+    return work / 'build'
+
+
+def link_map(work, *lines):
+    """The program of a build in WORK whose link map holds LINES."""
+    (work / 'dice.map').write_text(''.join(f'{line}\n' for line in lines))
+    return linked.holdings(linux_build(work), work / 'dice.map')
+
+
+def copyright_file(work, text):
+    (work / 'copyright').write_text('Format: https://www.debian.org/doc/packaging-manuals/'
+                                    f'copyright-format/1.0/\n\n{text}')
+    return work / 'copyright'
+
+
+def cc_file(name, compiler='cc'):
+    """The file of NAME that COMPILER links."""
+    return subprocess.run([compiler, f'-print-file-name={name}'], check=True,
+                          capture_output=True, text=True).stdout.strip()
+
+
+def unowned_object(work):
+    """An object that no package holds, outside the build's folder."""
+    return shutil.copy(cc_file('crti.o'), work.parent)
+
+
+def gtest_archive():
+    """An archive that a package other than the C library's or GCC's holds."""
+    listed = subprocess.run(['dpkg', '-L', 'libgtest-dev'], check=True, capture_output=True,
+                            text=True).stdout.split()
+    return next(path for path in listed if path.endswith('/libgtest.a'))
+
+
+def apt_fetching(work, version):
+    """An apt-get that fetches, whatever it is asked for, a package of the
+    source of glibc VERSION, or, without one, a file of another name."""
+    (work / 'bin').mkdir()
+    fetch = 'touch other.deb'
+    if version:
+        (work / 'deb/DEBIAN').mkdir(parents=True)
+        (work / 'deb/DEBIAN/control').write_text(
+            f'Package: glibc-source\nVersion: {version}\nArchitecture: all\n'
+            'Maintainer: A <a@dice.test>\nDescription: source\n')
+        subprocess.run(['dpkg-deb', '--build', str(work / 'deb'), str(work / 'fetched.deb')],
+                       check=True, capture_output=True)
+        fetch = f'cp {work / "fetched.deb"} glibc-source_0.0-0_all.deb'
+    (work / 'bin/apt-get').write_text(f'#!/bin/sh\n{fetch}\n')
+    (work / 'bin/apt-get').chmod(0o755)
+    environment(PATH=f'{work / "bin"}:{os.environ["PATH"]}')
+    patched(notices, 'BUILD', work)
+
+
+def the_day_before(release_date):
+    return release_date - datetime.timedelta(days=1)
+
+
+class Absent:
+    """An apt cache that has no package."""
+
+    def __contains__(self, name):
+        return False
+
+
+# Each refusal: its name, what brings it about in the folder WORK, the call
+# that it stops, and what it says.
+REFUSALS = [
+    ('no maintainer name', lambda work: environment(DEBFULLNAME=None, DEBEMAIL='a@dice.test'),
+     lambda work: changelog.maintainer(), 'DEBFULLNAME is unset or empty: set it to your name'),
+    ('a maintainer name with brackets',
+     lambda work: environment(DEBFULLNAME='A <b>', DEBEMAIL='a@dice.test'),
+     lambda work: changelog.maintainer(), 'a name holds no < >'),
+    ('no maintainer address', lambda work: environment(DEBFULLNAME='A', DEBEMAIL=''),
+     lambda work: changelog.maintainer(), 'DEBEMAIL is unset or empty: set it to your e-mail'),
+    ('a maintainer address that is none',
+     lambda work: environment(DEBFULLNAME='A', DEBEMAIL='not-an-address'),
+     lambda work: changelog.maintainer(), 'no e-mail address: it takes the form user@host.domain'),
+    ('CHANGELOG.md without the version', None, lambda work: changelog.newest('0.0.0'),
+     "CHANGELOG.md's newest release is not 0.0.0: add its notes there first"),
+    ('a release dated after today', None,
+     lambda work: release.check_date(changelog.releases()[0].version,
+                                     the_day_before(changelog.releases()[0].date)),
+     'after today'),
+    ('packages that are not installed', None,
+     lambda work: release.check_installed(Absent(), ['g++', 'minisign']),
+     'not installed: g++ minisign\nInstall them with: apt-get install g++ minisign'),
+    ('uncommitted changes', checkout_with_changes, lambda work: release.commit(),
+     'changes that are not committed; a release is made of one commit:\n?? changed'),
+    ('no commit named', unexpanded, lambda work: release.commit(),
+     'Neither git nor cmake/commit.txt names this commit'),
+    ('a source archive beside a clone', lambda work: environment(DICE_SOURCE_ARCHIVE='x'),
+     lambda work: release.source_archive('1.0.0', build.Commit('1', 'a', checkout=True)),
+     'DICE_SOURCE_ARCHIVE names a source archive, and a clone makes its own'),
+    ('no source archive beside an unpacked one',
+     lambda work: environment(DICE_SOURCE_ARCHIVE=None), from_archive,
+     'Not a git clone: set DICE_SOURCE_ARCHIVE'),
+    ('a source archive without its commit', lambda work: source_archive(work, None),
+     from_archive, 'holds no dice-1.0.0/cmake/commit.txt: it is no source archive'),
+    ('a source archive of another commit', lambda work: source_archive(work, '2 b\n'),
+     from_archive, 'holds commit "2 b", not this folder\'s, "1 a"'),
+    ('a signing key that is no file', lambda work: environment(DICE_SIGNING_KEY='/no/key'),
+     lambda work: release.signing_key(), 'DICE_SIGNING_KEY names /no/key, which is no file'),
+    ('no project key to sign with', lambda work: project_key(work, made=False),
+     lambda work: release.signing_key(), 'The project has no public key'),
+    ('a signing key other than the project\'s', lambda work: project_key(work, made=True),
+     lambda work: release.signing_key(), "a release is signed with the project's key alone"),
+    ('a project key that is no minisign key',
+     lambda work: (work / 'dice.pub').write_text('untrusted comment\nnot base64\n'),
+     lambda work: release.key_id(work / 'dice.pub'), 'is no minisign public key'),
+    ('a folder that is no build', None, lambda work: build.read(work),
+     'is no configured build of dice: it has no package.json'),
+    ('a package of another system', None,
+     lambda work: packages.formats(linux_build(work, system='Windows'), ['deb']),
+     'A Windows build makes no deb'),
+    ('a release without the package', None,
+     lambda work: packages.shipped(configured(work), work, ['rpm'], work),
+     'holds no dice-1.0.0-1.x86_64.rpm, the rpm of the build'),
+    ('LICENSE not the MIT licence',
+     lambda work: ((work / 'LICENSE').write_text('Public domain\n'), at_top(work)),
+     lambda work: notices.dice_licence(), 'LICENSE is not the MIT licence'),
+    ('no link map', None, lambda work: notices.holdings(linux_build(work, link_maps=False)),
+     'dice.map is missing: the build writes the link map'),
+    ('a link map without the C runtime', None, lambda work: link_map(work, 'LOAD main.o'),
+     'names no object of glibc, which every program links'),
+    ('a link map naming an object of no package', None,
+     lambda work: link_map(work, f'LOAD {unowned_object(work)}'), 'which no package holds'),
+    ('a link map naming another library', None,
+     lambda work: link_map(work, f'{gtest_archive()}(gtest-all.cc.o)'),
+     'which is none of glibc, gcc-[0-9]+'),
+    ('a link map naming two packages of one library', None,
+     lambda work: link_map(work, f'{cc_file("libgcc.a")}(a.o)',
+                           f'{cc_file("libstdc++.a", "g++")}(b.o)'),
+     'names objects of both'),
+    ('an archive that is no ar archive', lambda work: (work / 'x.a').write_text('text'),
+     lambda work: linked.archive_members(str(work / 'x.a')), 'is no ar archive'),
+    ('unknown terms in the C library\'s source', None,
+     lambda work: linked.terms_licence('Permission to use, copy, modify and distribute'),
+     'which have no SPDX name here'),
+    ('a runtime object that its copyright file does not cover', None,
+     lambda work: linked.copyright_excerpt(
+         copyright_file(work, 'Files: src/*\nCopyright: A\nLicense: ZPL-2.1\n'), {'x.o': 'y.c'}),
+     'has no paragraph for y.c, the source of x.o'),
+    ('a runtime object under unknown terms', None,
+     lambda work: linked.excerpt_licence(copyright_file(
+         work, 'Files: *\nCopyright: A\nLicense: Unknown-1\n Text.\n').read_text()),
+     'is under "Unknown-1", which has no SPDX name here'),
+    ('a cross build without glibc symbol versions', None,
+     lambda work: deb.depends(linux_build(work, arch='i386'), work, cc_file('crti.o')),
+     'No GLIBC symbol version found'),
+    ('the C library\'s source that apt cannot fetch',
+     lambda work: patched(notices, 'BUILD', work),
+     lambda work: notices.glibc_source({'source': '0.0-0'}, fresh=True),
+     'apt could not download glibc-source 0.0-0'),
+    ('apt fetching another file', lambda work: apt_fetching(work, None),
+     lambda work: notices.glibc_source({'source': '0.0-0'}, fresh=True),
+     'The static dice holds glibc 0.0-0, and apt fetched'),
+    ('apt fetching the source of another version', lambda work: apt_fetching(work, '0.0-1'),
+     lambda work: notices.glibc_source({'source': '0.0-0'}, fresh=True),
+     'holds the source of glibc 0.0-1, not of 0.0-0'),
+]
+
+
+class Refusals(unittest.TestCase):
+    def test_each_refusal_says_what_to_mend(self):
+        for name, context, call, words in REFUSALS:
+            with self.subTest(name), tempfile.TemporaryDirectory() as top, \
+                    mock.patch.dict(os.environ):
+                work = Path(top, 'work')
+                work.mkdir()
+                try:
+                    if context:
+                        context(work)
+                    with self.assertRaises(Refusal) as refused:
+                        call(work)
+                finally:
+                    mock.patch.stopall()
+                self.assertIn(words, str(refused.exception))
+
+
+class Checksums(unittest.TestCase):
+    def test_sha256sums_covers_every_file_and_the_bill(self):
+        with tempfile.TemporaryDirectory() as top:
+            dist = Path(top)
+            for name in ('dice_1.0.0_amd64.deb', 'dice-1.0.0.tar.gz', 'dice-1.0.0.buildinfo'):
+                (dist / name).write_text(name)
+            listed = release.seal(dist, '{}\n', None, '1.0.0')
+            self.assertEqual((dist / 'SHA256SUMS').read_text(), listed)
+            self.assertEqual(sorted(line.split('  ')[1] for line in listed.splitlines()),
+                             sorted(path.name for path in dist.iterdir()
+                                    if path.name != 'SHA256SUMS'))
+            self.assertIn('dice-1.0.0.cdx.json', listed)
+
+
+if __name__ == '__main__':
+    unittest.main()
