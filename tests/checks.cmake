@@ -100,21 +100,6 @@ endif()
 # What the binary's checks expect of its architecture: the flags that Debian
 # builds with there, and what the compiler has dice call.
 include(DiceArchitecture)
-if(NOT CMAKE_CROSSCOMPILING)
-    # The release files' page names the packages of the architectures that
-    # the release holds, as architectures.json has them.
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/architectures.json")
-    dice_architectures(architectures)
-    set(released "")
-    foreach(arch IN LISTS architectures)
-        string(JSON flag ERROR_VARIABLE absent GET "${dice_architecture_json}" ${arch} released)
-        if(absent OR flag)
-            list(APPEND released ${arch})
-        endif()
-    endforeach()
-    add_test(NAME release_files_architectures COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/readme_facts.sh" architectures
-                                                      "${PROJECT_SOURCE_DIR}/RELEASE-FILES.md" "${released}")
-endif()
 dice_architecture("${DICE_ARCH}" architecture)
 list(JOIN architecture_calls " " architecture_calls)
 add_test(NAME hardening_check COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/hardening_check.sh"

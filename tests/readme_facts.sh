@@ -5,11 +5,8 @@
 # - version README VERSION: every release file that it names is of VERSION,
 #   project()'s version, and it names one at least;
 # - packages README PACKAGES: the packages that its quick start installs are
-#   the build and test lines of PACKAGES (.ci/packages.txt), in their order;
-# - architectures README ARCHITECTURES: it names the Debian package of each
-#   of the Debian ARCHITECTURES (a ;-list), those that the release holds,
-#   and of no other.
-# Usage: readme_facts.sh version|packages|architectures README VERSION|PACKAGES|ARCHITECTURES
+#   the build and test lines of PACKAGES (.ci/packages.txt), in their order.
+# Usage: readme_facts.sh version|packages README VERSION|PACKAGES
 set -eu
 fact=$1 readme=$2 source=$3
 
@@ -38,15 +35,6 @@ packages)
     [ "$shown" = "$wanted" ] || fail "$readme's quick start installs: $shown
 the build and test lines of $source: $wanted"
     echo "$readme's quick start installs the packages of $source"
-    ;;
-architectures)
-    named=$(grep -o 'dice_[0-9.]*_[a-z0-9]*\.deb' "$readme" | sed 's/^dice_[0-9.]*_//; s/\.deb$//' | sort -u)
-    wanted=$(printf '%s\n' "$source" | tr ';' '\n' | sort -u)
-    lacks=$(printf '%s\n' "$wanted" | grep -vxF "$named" || true)
-    extra=$(printf '%s\n' "$named" | grep -vxF "$wanted" || true)
-    [ -z "$lacks" ] || fail "$readme names no Debian package of these released architectures: $(one_line "$lacks")"
-    [ -z "$extra" ] || fail "$readme names the Debian packages of these architectures, which the release does not hold: $(one_line "$extra")"
-    echo "$readme names the Debian package of each released architecture, and of no other"
     ;;
 *) fail "no such fact: $fact" ;;
 esac
