@@ -1,26 +1,27 @@
 #!/bin/sh
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
-# Fails unless the README states a fact as the file that holds it does:
-# - version README VERSION: every release file that it names is of VERSION,
+# Fails unless the README states a fact as the file that holds it does, the
+# fact of the one option of these that is given:
+# - --version VERSION: every release file that it names is of VERSION,
 #   project()'s version, and it names one at least;
-# - packages README PACKAGES: the packages that its quick start installs are
+# - --packages PACKAGES: the packages that its quick start installs are
 #   the build and test lines of PACKAGES (.ci/packages.txt), in their order;
-# - architectures README ARCHITECTURES: it names the Debian package of each
+# - --architectures ARCHITECTURES: it names the Debian package of each
 #   of the Debian ARCHITECTURES (a ;-list), those that the release holds,
 #   and of no other.
-# Usage: readme_facts.sh version|packages|architectures README VERSION|PACKAGES|ARCHITECTURES
+# Usage: readme_facts.sh --readme README --version VERSION|--packages PACKAGES|--architectures ARCHITECTURES
+# shellcheck disable=SC2154 # options sets the variable of each option that it names.
 set -eu
-fact=$1 readme=$2 source=$3
-
-fail() {
-    printf '%s\n' "$*"
-    exit 1
-}
-
-one_line() {
-    printf '%s\n' "$1" | paste -sd ' '
-}
+# shellcheck source=tests/common.sh
+. "$(dirname "$0")/common.sh"
+options '--readme --version= --packages= --architectures=' "$@"
+case ${version:+v}${packages:+p}${architectures:+a} in
+v) fact=version source=$version ;;
+p) fact=packages source=$packages ;;
+a) fact=architectures source=$architectures ;;
+*) fail "give one of --version, --packages and --architectures, with a value" ;;
+esac
 
 case $fact in
 version)
@@ -48,5 +49,4 @@ architectures)
     [ -z "$extra" ] || fail "$readme names the Debian packages of these architectures, which the release does not hold: $(one_line "$extra")"
     echo "$readme names the Debian package of each released architecture, and of no other"
     ;;
-*) fail "no such fact: $fact" ;;
 esac
