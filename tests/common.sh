@@ -52,7 +52,7 @@ options() {
         --)
             [ "$options_operands" = yes ] || fail "${0##*/}: no operands are taken after --; $options_usage"
             options_end=$((options_end + 1))
-            return
+            break
             ;;
         --*)
             case " $options_spec " in
