@@ -4,11 +4,13 @@
 # Fails unless bench/reference.c, the plain C that the benchmark holds dice
 # to, prints what DICE prints, and ends as DICE does when its output is a
 # full device: with the same message and the same status.
-# Usage: bench_reference.sh CC REFERENCE DICE
+# Usage: bench_reference.sh --cc CC --reference REFERENCE --dice DICE
+# shellcheck disable=SC2154 # options sets the variable of each option that it names.
 set -eu
-cc=$1 reference=$2 dice=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=tests/common.sh
+. "$(dirname "$0")/common.sh"
+options '--cc --reference --dice' "$@"
+work_folder
 
 "$cc" -std=c11 -O2 "$reference" -o "$work/reference"
 for program in "$dice" "$work/reference"; do

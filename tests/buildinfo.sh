@@ -10,17 +10,15 @@
 # is closed; names the sources built into the static dice and dice.exe, and
 # none for the other programs; and holds no path or host name, which would
 # differ from one builder to the next.
-# Usage: buildinfo.sh BUILDINFO ARCH...
+# Usage: buildinfo.sh --buildinfo BUILDINFO -- ARCH...
 # where ARCH is each Debian architecture, and win64, that the release builds for.
+# shellcheck disable=SC2154 # options sets the variable of each option that it names.
 set -eu
-buildinfo=$1
-shift
+# shellcheck source=tests/common.sh
+. "$(dirname "$0")/common.sh"
+options '--buildinfo -- ARCH...' "$@"
+shift "$options_end"
 folder=$(dirname "$buildinfo")
-
-fail() {
-    printf '%s\n' "$*"
-    exit 1
-}
 
 [ "$(awk 'BEGIN { RS = "" } END { print NR }' "$buildinfo")" = 1 ] || fail "$buildinfo is not one deb822 paragraph"
 grep-dctrl -q -F Source -X dice "$buildinfo" || fail "$buildinfo is no deb822 paragraph of dice's source"

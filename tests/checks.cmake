@@ -59,8 +59,9 @@ if(NOT CMAKE_CROSSCOMPILING)
     add_test(NAME sbom_faults COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/sbom_test.py")
 
     # The benchmark's plain C prints and fails as dice does.
-    add_test(NAME bench_reference COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/bench_reference.sh" "${CC}"
-                                        "${PROJECT_SOURCE_DIR}/bench/reference.c" $<TARGET_FILE:dice>)
+    add_test(NAME bench_reference COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/bench_reference.sh" --cc "${CC}"
+                                        --reference "${PROJECT_SOURCE_DIR}/bench/reference.c"
+                                        --dice $<TARGET_FILE:dice>)
 
     add_test(NAME valgrind_memcheck
         COMMAND "${VALGRIND}" --quiet --error-exitcode=1 --leak-check=full --show-leak-kinds=all
@@ -69,19 +70,21 @@ if(NOT CMAKE_CROSSCOMPILING)
     set_tests_properties(valgrind_memcheck PROPERTIES FAIL_REGULAR_EXPRESSION "==[0-9]+==")
 
     # A packager's flags, as Debian passes them, against the project's own.
-    add_test(NAME packager_flags COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/packager_flags.sh" "${CMAKE_COMMAND}"
-                                        "${NINJA}" "${DPKG_BUILDFLAGS}" "${PROJECT_SOURCE_DIR}")
+    add_test(NAME packager_flags COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/packager_flags.sh" --cmake "${CMAKE_COMMAND}"
+                                        --ninja "${NINJA}" --dpkg-buildflags "${DPKG_BUILDFLAGS}"
+                                        --source "${PROJECT_SOURCE_DIR}")
 
     # The README names the files of this version, and the packages that its commands need.
-    add_test(NAME readme_version COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/readme_facts.sh" version
-                                         "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_VERSION}")
-    add_test(NAME readme_packages COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/readme_facts.sh" packages
-                                          "${PROJECT_SOURCE_DIR}/README.md"
-                                          "${PROJECT_SOURCE_DIR}/.ci/packages.txt")
+    add_test(NAME readme_version COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/readme_facts.sh"
+                                         --readme "${PROJECT_SOURCE_DIR}/README.md" --version "${PROJECT_VERSION}")
+    add_test(NAME readme_packages COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/readme_facts.sh"
+                                          --readme "${PROJECT_SOURCE_DIR}/README.md"
+                                          --packages "${PROJECT_SOURCE_DIR}/.ci/packages.txt")
 
     # The release files' page names those of this version too.
-    add_test(NAME release_files_version COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/readme_facts.sh" version
-                                                "${PROJECT_SOURCE_DIR}/RELEASE-FILES.md" "${PROJECT_VERSION}")
+    add_test(NAME release_files_version COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/readme_facts.sh"
+                                                --readme "${PROJECT_SOURCE_DIR}/RELEASE-FILES.md"
+                                                --version "${PROJECT_VERSION}")
     # Every workflow says what it does where people choose one; a name alone
     # ends its line at the closing quote.
     add_test(NAME workflow_descriptions COMMAND "${CMAKE_COMMAND}" --workflow --list-presets
@@ -102,12 +105,14 @@ endif()
 include(DiceArchitecture)
 dice_architecture("${DICE_ARCH}" architecture)
 list(JOIN architecture_calls " " architecture_calls)
+list(JOIN dice_debian_flags " " debian_flags)
 add_test(NAME hardening_check COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/hardening_check.sh"
-                                      "${HARDENING_CHECK}" $<TARGET_FILE:dice> ${dice_debian_flags})
-add_test(NAME library_calls COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/library_calls.sh" "${CMAKE_NM}"
-                                    "${architecture_calls}" $<TARGET_OBJECTS:dice>)
+                                      --hardening-check "${HARDENING_CHECK}" --binary $<TARGET_FILE:dice>
+                                      --flags "${debian_flags}")
+add_test(NAME library_calls COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/library_calls.sh" --nm "${CMAKE_NM}"
+                                    --calls "${architecture_calls}" -- $<TARGET_OBJECTS:dice>)
 add_test(NAME lean_binary COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/lean_binary.sh"
-                                  "${CMAKE_READELF}" $<TARGET_FILE:dice> $<TARGET_OBJECTS:dice>)
+                                  --readelf "${CMAKE_READELF}" --binary $<TARGET_FILE:dice> -- $<TARGET_OBJECTS:dice>)
 
 # The scripts run the built and the packaged dice through the emulator, if any.
 if(CMAKE_CROSSCOMPILING)
@@ -121,33 +126,38 @@ if(TARGET dice_static)
     # What the static dice's terms ask to travel with it, beside LICENSE.
     set(packed_notices "THIRD-PARTY LGPL-2.1")
     add_test(NAME static_binary COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/static_binary.sh"
-                                        "${PROJECT_SOURCE_DIR}/tools/package.py" "${PROJECT_BINARY_DIR}"
-                                        "${CMAKE_READELF}" "${CMAKE_NM}" $<TARGET_OBJECTS:dice_static>
-                                        $<TARGET_FILE:dice_static> ${dice_static_pie} $<TARGET_FILE:dice>
-                                        ${emulator})
+                                        --packager "${PROJECT_SOURCE_DIR}/tools/package.py"
+                                        --build "${PROJECT_BINARY_DIR}" --readelf "${CMAKE_READELF}"
+                                        --nm "${CMAKE_NM}" --object $<TARGET_OBJECTS:dice_static>
+                                        --static $<TARGET_FILE:dice_static> --pie "${dice_static_pie}"
+                                        --dice $<TARGET_FILE:dice> -- ${emulator})
     set_tests_properties(static_binary PROPERTIES SKIP_RETURN_CODE 77)
     if(NOT CMAKE_CROSSCOMPILING)
         add_test(NAME relink COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/relink.sh"
-                                     "${PROJECT_SOURCE_DIR}/tools/package.py" "${PROJECT_BINARY_DIR}"
-                                     "${CMAKE_COMMAND}" "${CMAKE_CXX_COMPILER}" "${PROJECT_SOURCE_DIR}"
-                                     $<TARGET_FILE:dice>)
+                                     --packager "${PROJECT_SOURCE_DIR}/tools/package.py"
+                                     --build "${PROJECT_BINARY_DIR}" --cmake "${CMAKE_COMMAND}"
+                                     --cxx "${CMAKE_CXX_COMPILER}" --source "${PROJECT_SOURCE_DIR}"
+                                     --dice $<TARGET_FILE:dice>)
     endif()
     add_test(NAME lean_static_binary COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/lean_binary.sh"
-                                             "${CMAKE_READELF}" $<TARGET_FILE:dice_static>
-                                             $<TARGET_OBJECTS:dice_static>)
+                                             --readelf "${CMAKE_READELF}" --binary $<TARGET_FILE:dice_static>
+                                             -- $<TARGET_OBJECTS:dice_static>)
 endif()
-add_test(NAME install_tree COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/install_tree.sh" "${CMAKE_COMMAND}"
-                                   "${PROJECT_SOURCE_DIR}/tools/package.py" "${CMAKE_READELF}" ${packed_linking}
-                                   "${packed_notices}" "${CMAKE_CXX_COMPILER}" "${PROJECT_BINARY_DIR}"
-                                   $<TARGET_FILE:dice> ${emulator})
+add_test(NAME install_tree COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/install_tree.sh" --cmake "${CMAKE_COMMAND}"
+                                   --packager "${PROJECT_SOURCE_DIR}/tools/package.py" --readelf "${CMAKE_READELF}"
+                                   --linking ${packed_linking} --notices "${packed_notices}"
+                                   --cxx "${CMAKE_CXX_COMPILER}" --build "${PROJECT_BINARY_DIR}"
+                                   --dice $<TARGET_FILE:dice> -- ${emulator})
 # Skipped where the C library's source that the static tarball's notice is read off cannot be fetched.
 set_tests_properties(install_tree PROPERTIES SKIP_RETURN_CODE 77)
-list(JOIN dice_debian_flags " " debian_flags)
-add_test(NAME deb_package COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/deb_package.sh" "${PROJECT_SOURCE_DIR}/tools/package.py"
-                                  "${DPKG_DEB}" "${LINTIAN}" "${CMAKE_READELF}" "${HARDENING_CHECK}"
-                                  "${debian_flags}" "${PROJECT_BINARY_DIR}"
-                                  $<TARGET_FILE:dice> ${emulator})
-add_test(NAME rpm_package COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/rpm_package.sh" "${PROJECT_SOURCE_DIR}/tools/package.py"
-                                  "${RPM}" "${RPM2CPIO}" "${CPIO}" "${RPMLINT}" "${CMAKE_CURRENT_SOURCE_DIR}/rpmlint.toml"
-                                  "${CMAKE_READELF}" "${PROJECT_BINARY_DIR}"
-                                  $<TARGET_FILE:dice> ${emulator})
+add_test(NAME deb_package COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/deb_package.sh"
+                                  --packager "${PROJECT_SOURCE_DIR}/tools/package.py" --dpkg-deb "${DPKG_DEB}"
+                                  --lintian "${LINTIAN}" --readelf "${CMAKE_READELF}"
+                                  --hardening-check "${HARDENING_CHECK}" --flags "${debian_flags}"
+                                  --build "${PROJECT_BINARY_DIR}" --dice $<TARGET_FILE:dice> -- ${emulator})
+add_test(NAME rpm_package COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/rpm_package.sh"
+                                  --packager "${PROJECT_SOURCE_DIR}/tools/package.py" --rpm "${RPM}"
+                                  --rpm2cpio "${RPM2CPIO}" --cpio "${CPIO}" --rpmlint "${RPMLINT}"
+                                  --rpmlint-config "${CMAKE_CURRENT_SOURCE_DIR}/rpmlint.toml"
+                                  --readelf "${CMAKE_READELF}" --build "${PROJECT_BINARY_DIR}"
+                                  --dice $<TARGET_FILE:dice> -- ${emulator})

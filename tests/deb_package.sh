@@ -6,14 +6,16 @@
 # alone, its control fields and documents are what Debian expects, lintian
 # finds nothing, and the dice inside it is hardened as Debian builds and
 # prints what the built one prints.
-# Usage: deb_package.sh PACKAGER DPKG_DEB LINTIAN READELF HARDENING_CHECK FLAGS BUILD_DIR DICE [EMULATOR...]
+# Usage: deb_package.sh --packager PACKAGER --dpkg-deb DPKG_DEB --lintian LINTIAN --readelf READELF
+#     --hardening-check HARDENING_CHECK --flags FLAGS --build BUILD_DIR --dice DICE [-- EMULATOR...]
 # where FLAGS (split at spaces) are those that Debian builds with on the
 # architecture, which hardening_check.sh holds the packaged dice to.
+# shellcheck disable=SC2154 # options sets the variable of each option that it names.
 set -eu
-packager=$1 dpkg_deb=$2 lintian=$3 readelf=$4 hardening=$5 flags=$6 build=$7 dice=$8
-shift 8
 # shellcheck source=tests/package_common.sh
 . "$(dirname "$0")/package_common.sh"
+options '--packager --dpkg-deb --lintian --readelf --hardening-check --flags --build --dice -- EMULATOR...' "$@"
+shift "$options_end"
 
 make_package deb deb
 deb=$package
@@ -36,8 +38,8 @@ version=$("$dpkg_deb" -f "$deb" Version)
 "$dpkg_deb" -x "$deb" "$work/root"
 # Debian's policy: linked dynamically against the system's C library.
 linked_as dynamic "$work/root/usr/bin/dice"
-# shellcheck disable=SC2086 # One flag a word.
-report=$(sh "$(dirname "$0")/hardening_check.sh" "$hardening" "$work/root/usr/bin/dice" $flags) ||
+report=$(sh "$(dirname "$0")/hardening_check.sh" --hardening-check "$hardening_check" \
+    --binary "$work/root/usr/bin/dice" --flags "$flags") ||
     fail "the packaged dice is not hardened as Debian builds it: $report"
 # libc6 is needed from the version that brought the newest symbol version
 # that dice takes from it: what dpkg-shlibdeps works out, and what a cross
@@ -60,6 +62,6 @@ gzip -dc "$docs/changelog.gz" | grep -qF -- "-- $maintainer  " || fail "the chan
 gzip -dc "$docs/changelog.gz" | head -n 1 | grep -q "^dice ($version) " ||
     fail "the changelog does not start with version $version"
 
-sh "$(dirname "$0")/lint_packages.sh" "$lintian" - - "$deb"
+sh "$(dirname "$0")/lint_packages.sh" --lintian "$lintian" -- "$deb"
 
 prints_as_built "$work/root/usr/bin/dice" "$@"

@@ -6,17 +6,14 @@
 # full device, and the exit status that follows; the manual page also gives
 # the status of a run whose output was written. What a user reads of a
 # failure is what dice does.
-# Usage: documented_failure.sh README MANPAGE DICE [EMULATOR...]
+# Usage: documented_failure.sh --readme README --page MANPAGE --dice DICE [-- EMULATOR...]
+# shellcheck disable=SC2154 # options sets the variable of each option that it names.
 set -eu
-readme=$1 page=$2 dice=$3
-shift 3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-    printf '%s\n' "$*"
-    exit 1
-}
+# shellcheck source=tests/common.sh
+. "$(dirname "$0")/common.sh"
+options '--readme --page --dice -- EMULATOR...' "$@"
+shift "$options_end"
+work_folder
 
 status=0
 "$@" "$dice" >/dev/full 2>"$work/full.err" || status=$?

@@ -10,12 +10,14 @@
 # static, holds beside the licence the NOTICES (names, split at spaces) of
 # the libraries in it, which name the packages that the compiler CXX took
 # them from.
-# Usage: install_tree.sh CMAKE PACKAGER READELF LINKING NOTICES CXX BUILD_DIR DICE [EMULATOR...]
+# Usage: install_tree.sh --cmake CMAKE --packager PACKAGER --readelf READELF --linking LINKING
+#     [--notices NOTICES] --cxx CXX --build BUILD_DIR --dice DICE [-- EMULATOR...]
+# shellcheck disable=SC2154 # options sets the variable of each option that it names.
 set -eu
-cmake=$1 packager=$2 readelf=$3 linking=$4 notices=$5 cxx=$6 build=$7 dice=$8
-shift 8
 # shellcheck source=tests/package_common.sh
 . "$(dirname "$0")/package_common.sh"
+options '--cmake --packager --readelf --linking --notices= --cxx --build --dice -- EMULATOR...' "$@"
+shift "$options_end"
 
 # A umask that takes more than write away from the folders that the install
 # makes is the installer's choice.

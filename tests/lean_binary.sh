@@ -8,10 +8,13 @@
 # .init_array is not the measure: the toolchain's start-up files put
 # frame_dummy there, and a static program holds the C library's and
 # libgcc's initialisers too.
-# Usage: lean_binary.sh READELF BINARY OBJECT...
+# Usage: lean_binary.sh --readelf READELF --binary BINARY -- OBJECT...
+# shellcheck disable=SC2154 # options sets the variable of each option that it names.
 set -eu
-readelf=$1 binary=$2
-shift 2
+# shellcheck source=tests/common.sh
+. "$(dirname "$0")/common.sh"
+options '--readelf --binary -- OBJECT...' "$@"
+shift "$options_end"
 
 loader=$("$readelf" -lW "$binary" | sed -n 's/.*\[Requesting program interpreter: .*\/\(.*\)\]/\1/p')
 needed=$("$readelf" -dW "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
@@ -27,16 +30,15 @@ fi
 for library in $needed; do
     [ "$library" = libgcc_s.so.1 ] && [ "$arm_unwinder" = yes ] && continue
     if [ "$library" != libc.so.6 ] && [ "$library" != "$loader" ]; then
-        printf 'needs more than the C library:\n%s\n' "$needed"
-        exit 1
+        fail "needs more than the C library:
+$needed"
     fi
 done
 
-[ $# -gt 0 ] || { echo "no object of the program's own to read"; exit 1; }
+[ $# -gt 0 ] || fail "no object of the program's own to read"
 for object in "$@"; do
     if "$readelf" -SW "$object" | grep -Eq '\] \.(preinit_array|init_array|ctors)'; then
-        echo "$object holds a constructor section"
-        exit 1
+        fail "$object holds a constructor section"
     fi
 done
-echo "needs: $(printf '%s\n' "$needed" | paste -sd ' '); no constructor section in the program's own objects"
+echo "needs: $(one_line "$needed"); no constructor section in the program's own objects"

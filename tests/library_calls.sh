@@ -10,11 +10,14 @@
 # inline function that refers to nothing. CALLS (names, split at spaces) are
 # what the compiler adds of its own on this architecture, as
 # architectures.json names them.
-# Usage: library_calls.sh NM CALLS OBJECT...
+# Usage: library_calls.sh --nm NM --calls CALLS -- OBJECT...
+# shellcheck disable=SC2154 # options sets the variable of each option that it names.
 set -eu
-nm=$1 calls=$2
-shift 2
-[ $# -gt 0 ] || { echo "no object of the program's own to read"; exit 1; }
+# shellcheck source=tests/common.sh
+. "$(dirname "$0")/common.sh"
+options '--nm --calls -- OBJECT...' "$@"
+shift "$options_end"
+[ $# -gt 0 ] || fail "no object of the program's own to read"
 
 # One name a line.
 # shellcheck disable=SC2086 # One name a word.

@@ -6,18 +6,16 @@
 # configuration, nothing in the RPMs but each one's missing signature. Each
 # tool reads all its packages in one run, which is much faster than one
 # run each.
-# Usage: lint_packages.sh LINTIAN RPMLINT RPMLINT_CONFIG PACKAGE...
+# Usage: lint_packages.sh [--lintian LINTIAN] [--rpmlint RPMLINT --rpmlint-config RPMLINT_CONFIG] -- PACKAGE...
 # where no PACKAGE's path holds a space; the tools that no PACKAGE needs
-# may be given as -.
+# may be left out.
+# shellcheck disable=SC2154 # options sets the variable of each option that it names.
 set -eu
-lintian=$1 rpmlint=$2 config=$3
-shift 3
-[ $# -gt 0 ] || { echo "no package to lint"; exit 1; }
-
-fail() {
-    printf '%s\n' "$*"
-    exit 1
-}
+# shellcheck source=tests/common.sh
+. "$(dirname "$0")/common.sh"
+options '--lintian= --rpmlint= --rpmlint-config= -- PACKAGE...' "$@"
+shift "$options_end"
+[ $# -gt 0 ] || fail "no package to lint"
 
 debs='' rpms='' count=0
 for package; do
@@ -29,6 +27,7 @@ for package; do
 done
 
 if [ -n "$debs" ]; then
+    [ -n "$lintian" ] || fail "Debian packages to lint, and no --lintian"
     # lintian's warning about running as root goes to standard error.
     # shellcheck disable=SC2086 # One package a word.
     findings=$("$lintian" --display-info --pedantic --display-experimental $debs 2>/dev/null) ||
@@ -36,10 +35,12 @@ if [ -n "$debs" ]; then
     [ -z "$findings" ] || fail "lintian: $findings"
 fi
 if [ -n "$rpms" ]; then
+    [ -n "$rpmlint" ] || fail "RPMs to lint, and no --rpmlint"
+    [ -n "$rpmlint_config" ] || fail "RPMs to lint, and no --rpmlint-config"
     # rpmlint exits non-zero for the missing signatures alone, whose reports
     # show that it read each package; what it reports is judged instead.
     # shellcheck disable=SC2086 # One package a word.
-    report=$("$rpmlint" -c "$config" $rpms | grep -E '^dice[^ ]*: [EW]: ' || true)
+    report=$("$rpmlint" -c "$rpmlint_config" $rpms | grep -E '^dice[^ ]*: [EW]: ' || true)
     [ "$(printf '%s\n' "$report" | grep -c '^dice\.[^ ]*: E: no-signature$')" = "$count" ] ||
         fail "rpmlint did not report each RPM's missing signature: $report"
     findings=$(printf '%s\n' "$report" | grep -v ': E: no-signature$' || true)

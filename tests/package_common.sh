@@ -2,11 +2,10 @@
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
 # shellcheck disable=SC2154 # $build, $dice, $packager and $readelf are the sourcing test's.
-# Sourced by the shell tests; those of the install tree and the packages set
-# $build and $dice (and $packager, tools/package.py, for make_package) first. Gives them:
+# Sourced by the shell tests of the install tree and the packages, which set
+# $build and $dice (and $packager, tools/package.py, for make_package) before
+# they use it. Gives them what tests/common.sh gives, and:
 # - $work, a folder of their own, removed on exit;
-# - fail MESSAGE, which says why and fails the test;
-# - one_line LINES, which prints LINES as one line of words;
 # - make_package FORMAT EXTENSION, which has $packager make that package of
 #   $build in $work, under the umask that grants the least, with
 #   $maintainer, a test's own, as the maintainer, and sets $package to it;
@@ -37,17 +36,9 @@
 #   packages, the source and $maintainer, who offers it, and gives the BSD
 #   terms of rand's generator as glibc's source states them, and no member
 #   that $build's link map of the static dice does not name.
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-    printf '%s\n' "$*"
-    exit 1
-}
-
-one_line() {
-    printf '%s\n' "$1" | paste -sd ' '
-}
+# shellcheck source=tests/common.sh
+. "$(dirname "$0")/common.sh"
+work_folder
 
 # A name of the tests' own, in the domain kept for tests; the packages that
 # ship, which DICE_PACKAGES names the folder of, name whoever made them.

@@ -8,11 +8,13 @@
 # they name joins them; then configures it with no flags and no build type,
 # and fails unless the project's own hardening is there; and with an -O in
 # CXXFLAGS and no build type, and fails unless that -O is the only one.
-# Usage: packager_flags.sh CMAKE NINJA DPKG_BUILDFLAGS SOURCE_DIR
+# Usage: packager_flags.sh --cmake CMAKE --ninja NINJA --dpkg-buildflags DPKG_BUILDFLAGS --source SOURCE_DIR
+# shellcheck disable=SC2154 # options sets the variable of each option that it names.
 set -eu
-cmake=$1 ninja=$2 buildflags=$3 source=$4
-# shellcheck source=tests/package_common.sh
-. "$(dirname "$0")/package_common.sh"
+# shellcheck source=tests/common.sh
+. "$(dirname "$0")/common.sh"
+options '--cmake --ninja --dpkg-buildflags --source' "$@"
+work_folder
 
 # The compile line of main.cpp and the link line of dice, one flag a line.
 lines_of_dice() {
@@ -38,8 +40,8 @@ kinds_as_given() {
 }
 
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-cxxflags="$("$buildflags" --get CXXFLAGS) $("$buildflags" --get CPPFLAGS | sed 's/_FORTIFY_SOURCE=2/_FORTIFY_SOURCE=3/')"
-ldflags=$("$buildflags" --get LDFLAGS)
+cxxflags="$("$dpkg_buildflags" --get CXXFLAGS) $("$dpkg_buildflags" --get CPPFLAGS | sed 's/_FORTIFY_SOURCE=2/_FORTIFY_SOURCE=3/')"
+ldflags=$("$dpkg_buildflags" --get LDFLAGS)
 printf 'CXXFLAGS=%s\nLDFLAGS=%s\n' "$cxxflags" "$ldflags"
 case $cxxflags in *-D_FORTIFY_SOURCE=3*) ;; *) fail "no fortification to raise in: $cxxflags" ;; esac
 CXXFLAGS=$cxxflags LDFLAGS=$ldflags "$cmake" -S "$source" -B "$work/packager" -G Ninja \

@@ -1,23 +1,23 @@
 #!/bin/sh
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
-# Fails unless the README states a fact as the file that holds it does:
-# - version README VERSION: every release file that it names is of VERSION,
+# Fails unless the README states a fact as the file that holds it does, the
+# fact of the one option of these that is given:
+# - --version VERSION: every release file that it names is of VERSION,
 #   project()'s version, and it names one at least;
-# - packages README PACKAGES: the packages that its quick start installs are
+# - --packages PACKAGES: the packages that its quick start installs are
 #   the build and test lines of PACKAGES (.ci/packages.txt), in their order.
-# Usage: readme_facts.sh version|packages README VERSION|PACKAGES
+# Usage: readme_facts.sh --readme README --version VERSION|--packages PACKAGES
+# shellcheck disable=SC2154 # options sets the variable of each option that it names.
 set -eu
-fact=$1 readme=$2 source=$3
-
-fail() {
-    printf '%s\n' "$*"
-    exit 1
-}
-
-one_line() {
-    printf '%s\n' "$1" | paste -sd ' '
-}
+# shellcheck source=tests/common.sh
+. "$(dirname "$0")/common.sh"
+options '--readme --version= --packages=' "$@"
+case ${version:+v}${packages:+p} in
+v) fact=version source=$version ;;
+p) fact=packages source=$packages ;;
+*) fail "give one of --version and --packages, with a value" ;;
+esac
 
 case $fact in
 version)
@@ -36,5 +36,4 @@ packages)
 the build and test lines of $source: $wanted"
     echo "$readme's quick start installs the packages of $source"
     ;;
-*) fail "no such fact: $fact" ;;
 esac

@@ -4,25 +4,24 @@
 # Fails unless DICE prints, byte for byte, the block of output that the page
 # shows first after the line that begins with MARK, once the CR of each CR LF
 # line end that it prints is taken off: what a user reads is what dice prints.
-# Usage: readme_output.sh PAGE MARK DICE [EMULATOR...]
+# Usage: readme_output.sh --page PAGE --mark MARK --dice DICE [-- EMULATOR...]
+# shellcheck disable=SC2154 # options sets the variable of each option that it names.
 set -eu
-readme=$1 mark=$2 dice=$3
-shift 3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=tests/common.sh
+. "$(dirname "$0")/common.sh"
+options '--page --mark --dice -- EMULATOR...' "$@"
+shift "$options_end"
+work_folder
 
 awk -v mark="$mark" '
     index($0, mark) == 1 { after = 1; next }
     after && /^```/ { if (inside) exit; inside = 1; next }
-    inside { print }' "$readme" >"$work/readme"
-if [ ! -s "$work/readme" ]; then
-    echo "$readme shows no block of output after a line that begins with: $mark"
-    exit 1
-fi
+    inside { print }' "$page" >"$work/readme"
+[ -s "$work/readme" ] || fail "$page shows no block of output after a line that begins with: $mark"
 "$@" "$dice" | tr -d '\r' >"$work/printed"
 if ! cmp -s "$work/readme" "$work/printed"; then
-    echo "$readme (<) and what dice prints (>) differ:"
+    echo "$page (<) and what dice prints (>) differ:"
     diff "$work/readme" "$work/printed" || true
     exit 1
 fi
-echo "dice prints the block after \"$mark\" in $readme"
+echo "dice prints the block after \"$mark\" in $page"

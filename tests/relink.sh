@@ -6,14 +6,15 @@
 # start files in a folder of their own as that library; and fails unless the
 # link map shows those copies linked in, and no other libc.a or start file
 # of a C library, and the relinked dice prints what the built one prints.
-# Usage: relink.sh PACKAGER BUILD_DIR CMAKE CXX SOURCE_DIR DICE
+# Usage: relink.sh --packager PACKAGER --build BUILD_DIR --cmake CMAKE --cxx CXX --source SOURCE_DIR --dice DICE
 # With DICE_PACKAGES naming a release's folder, it follows the notice of
 # BUILD_DIR's tarball there, which PACKAGER (tools/package.py) finds, in the
 # source archive that the notice names, there too.
+# shellcheck disable=SC2154 # options sets the variable of each option that it names.
 set -eu
-packager=$1 build=$2 cmake=$3 cxx=$4 source=$5 dice=$6
 # shellcheck source=tests/package_common.sh
 . "$(dirname "$0")/package_common.sh"
+options '--packager --build --cmake --cxx --source --dice' "$@"
 
 mkdir "$work/dice" "$work/libc"
 if [ -n "${DICE_PACKAGES:-}" ]; then
@@ -50,4 +51,4 @@ others=$(echo "$start" | grep -vF "$work/libc/" || true)
 "$dice" >"$work/built.out"
 "$work/dice/relink/dice-static" >"$work/relinked.out"
 cmp "$work/built.out" "$work/relinked.out" || fail "the relinked dice prints other bytes"
-echo "relinked with $work/libc/libc.a and $(echo "$start" | xargs -n1 basename | paste -sd " "), as the notice says, and prints what dice prints"
+echo "relinked with $work/libc/libc.a and $(one_line "$(echo "$start" | xargs -n1 basename)"), as the notice says, and prints what dice prints"

@@ -7,12 +7,14 @@
 # nothing but the missing signature, and the dice inside it is linked against
 # the system's C library, which the package requires a version of, as rpm
 # found it, and prints what the built one prints.
-# Usage: rpm_package.sh PACKAGER RPM RPM2CPIO CPIO RPMLINT RPMLINT_CONFIG READELF BUILD_DIR DICE [EMULATOR...]
+# Usage: rpm_package.sh --packager PACKAGER --rpm RPM --rpm2cpio RPM2CPIO --cpio CPIO --rpmlint RPMLINT
+#     --rpmlint-config RPMLINT_CONFIG --readelf READELF --build BUILD_DIR --dice DICE [-- EMULATOR...]
+# shellcheck disable=SC2154 # options sets the variable of each option that it names.
 set -eu
-packager=$1 rpm=$2 rpm2cpio=$3 cpio=$4 rpmlint=$5 config=$6 readelf=$7 build=$8 dice=$9
-shift 9
 # shellcheck source=tests/package_common.sh
 . "$(dirname "$0")/package_common.sh"
+options '--packager --rpm --rpm2cpio --cpio --rpmlint --rpmlint-config --readelf --build --dice -- EMULATOR...' "$@"
+shift "$options_end"
 
 make_package rpm rpm
 version=$("$rpm" -qp --queryformat '%{VERSION}' "$package")
@@ -48,7 +50,7 @@ expected=$(printf '%s\n' /usr/bin/dice /usr/share/doc/dice "$licences" /usr/shar
 [ "$files" = "$expected" ] || fail "the package holds: $files"
 "$rpm" -qplv "$package" | awk '{ print $1, $9 }' | standard_modes
 
-sh "$(dirname "$0")/lint_packages.sh" - "$rpmlint" "$config" "$package"
+sh "$(dirname "$0")/lint_packages.sh" --rpmlint "$rpmlint" --rpmlint-config "$rpmlint_config" -- "$package"
 
 mkdir "$work/root"
 "$rpm2cpio" "$package" >"$work/payload.cpio"

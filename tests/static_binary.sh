@@ -8,23 +8,21 @@
 # which a static program lacks, so each protection is read from the ELF
 # headers, and the stack protector and fortification from the symbols that
 # dice's own object needs and the program defines.
-# Usage: static_binary.sh PACKAGER BUILD_DIR READELF NM OBJECT DICE_STATIC PIE DICE [EMULATOR...]
+# Usage: static_binary.sh --packager PACKAGER --build BUILD_DIR --readelf READELF --nm NM --object OBJECT
+#     --static DICE_STATIC --pie PIE --dice DICE [-- EMULATOR...]
 # where PIE is ON when the program is a static PIE. Exits 77, which CTest
 # counts as skipped, where it cannot make the empty root. With DICE_PACKAGES
 # naming a release's folder, it checks the dice of BUILD_DIR's tarball
 # there, which PACKAGER (tools/package.py) finds, in place of DICE_STATIC;
 # stripped, that one has no symbols to read, and its stack protector and
 # fortification are the build's, which the check of DICE_STATIC reads.
+# shellcheck disable=SC2154 # options sets the variable of each option that it names.
 set -eu
-packager=$1 build=$2 readelf=$3 nm=$4 object=$5 static=$6 pie=$7 dice=$8
-shift 8
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-    printf '%s\n' "$*"
-    exit 1
-}
+# shellcheck source=tests/common.sh
+. "$(dirname "$0")/common.sh"
+options '--packager --build --readelf --nm --object --static --pie --dice -- EMULATOR...' "$@"
+shift "$options_end"
+work_folder
 
 if [ -n "${DICE_PACKAGES:-}" ]; then
     mkdir "$work/shipped"

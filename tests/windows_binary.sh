@@ -5,12 +5,14 @@
 # time in its header, that needs no DLL but KERNEL32.dll and msvcrt.dll, and
 # takes the generator, the sort, the search, printf and putchar from
 # msvcrt.dll, not from code of MinGW's linked in.
-# Usage: windows_binary.sh OBJDUMP dice.exe
+# Usage: windows_binary.sh --objdump OBJDUMP --binary dice.exe
+# shellcheck disable=SC2154 # options sets the variable of each option that it names.
 set -eu
-objdump=$1 binary=$2
+# shellcheck source=tests/common.sh
+. "$(dirname "$0")/common.sh"
+options '--objdump --binary' "$@"
 headers=$("$objdump" -p "$binary")
 
-fail() { printf '%s\n' "$*"; exit 1; }
 printf '%s\n' "$headers" | grep -q '^Magic.*(PE32+)' || fail "not a PE32+ (64-bit) image"
 printf '%s\n' "$headers" | grep -q '^Subsystem.*(Windows CUI)' || fail "not a console program"
 # A link time in the header would make every build's bytes differ.

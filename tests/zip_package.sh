@@ -9,12 +9,14 @@
 # the paragraphs of the runtime's copyright file that cover what dice.exe
 # holds, with its Zope licence, and no other; and the dice.exe inside it
 # prints what the built one prints.
-# Usage: zip_package.sh PACKAGER OBJDUMP CXX BUILD_DIR DICE_EXE [EMULATOR...]
+# Usage: zip_package.sh --packager PACKAGER --objdump OBJDUMP --cxx CXX --build BUILD_DIR --dice DICE_EXE
+#     [-- EMULATOR...]
+# shellcheck disable=SC2154 # options sets the variable of each option that it names.
 set -eu
-packager=$1 objdump=$2 cxx=$3 build=$4 dice=$5
-shift 5
 # shellcheck source=tests/package_common.sh
 . "$(dirname "$0")/package_common.sh"
+options '--packager --objdump --cxx --build --dice -- EMULATOR...' "$@"
+shift "$options_end"
 
 make_package zip zip
 zip=$package
@@ -63,7 +65,7 @@ done <"$work/objects"
     fail "THIRD-PARTY.txt carries terms of what dice.exe does not hold"
 "$objdump" -t "$work/root/$top/dice.exe" | grep -qx 'no symbols' || fail "dice.exe is not stripped"
 # The headers and imports of the dice.exe that users get, not only of the one built.
-sh "$(dirname "$0")/windows_binary.sh" "$objdump" "$work/root/$top/dice.exe"
+sh "$(dirname "$0")/windows_binary.sh" --objdump "$objdump" --binary "$work/root/$top/dice.exe"
 
 prints_as_built "$work/root/$top/dice.exe" "$@"
 echo "$top.zip: $(one_line "$files")"
