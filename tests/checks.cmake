@@ -163,3 +163,4 @@ add_test(NAME rpm_package COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/rpm_package.sh
                                   "${RPM}" "${RPM2CPIO}" "${CPIO}" "${RPMLINT}" "${CMAKE_CURRENT_SOURCE_DIR}/rpmlint.toml"
                                   "${CMAKE_READELF}" "${PROJECT_BINARY_DIR}"
                                   $<TARGET_FILE:dice> ${emulator})
+set_tests_properties(install_tree deb_package rpm_package PROPERTIES ENVIRONMENT SOURCE_DATE_EPOCH=${package_time})
