@@ -170,8 +170,10 @@ def licence_texts(package):
         # exception has a paragraph of that name, which holds both texts.
         for name in re.split(r'\s*,?\s+(?:and|or)\s+', paragraph.license.synopsis.strip()):
             if name not in given:
-                found.append(f'the paragraph of {" ".join(paragraph.files)} names the licence '
-                             f'{name}, whose text the file does not hold')
+                more = len(paragraph.files) - 1
+                found.append(f'the paragraph of {paragraph.files[0]}'
+                             + (f' and {more} more files' if more else '')
+                             + f' names the licence {name}, whose text the file does not hold')
     if not list(text.all_files_paragraphs()):
         found.append('the copyright file has no Files paragraph')
     return found
