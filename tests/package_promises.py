@@ -25,6 +25,7 @@ import re
 import subprocess
 import sys
 import tarfile
+import typing
 import zipfile
 from pathlib import Path
 
@@ -48,7 +49,8 @@ def released():
 
 def cpio_times(data):
     """The name and time of each entry of DATA, a cpio archive in the new
-    ASCII format, as rpm2cpio writes an RPM's payload."""
+    ASCII format, as rpm2cpio writes an RPM's payload; read here, as
+    cpio -tv shows a time to the minute only."""
     place = 0
     while True:
         header = data[place:place + 110]
@@ -188,9 +190,13 @@ CHECKS = [
 ]
 
 
-class Package:
-    def __init__(self, form, path, build, epoch):
-        self.form, self.path, self.build, self.epoch = form, path, build, epoch
+class Package(typing.NamedTuple):
+    """The package of FORM (deb, rpm, tgz or zip) in PATH, of the build
+    whose package.json is BUILD, made at EPOCH."""
+    form: str
+    path: Path
+    build: dict
+    epoch: int
 
 
 def source_date_epoch(release):
