@@ -147,7 +147,7 @@ def architecture(package):
 
 def copyright_file(package):
     """The machine-readable copyright file that the package holds: the
-    Debian package's, or the part of the ZIP's notice that quotes the
+    Debian package's, or the passage of the ZIP's notice that quotes the
     mingw-w64 runtime's, from its Format line on."""
     if package.form == 'deb':
         return debfile.DebFile(str(package.path)).data.get_content(
