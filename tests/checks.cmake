@@ -161,3 +161,4 @@ add_test(NAME rpm_package COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/rpm_package.sh
                                   --rpmlint-config "${CMAKE_CURRENT_SOURCE_DIR}/rpmlint.toml"
                                   --readelf "${CMAKE_READELF}" --build "${PROJECT_BINARY_DIR}"
                                   --dice $<TARGET_FILE:dice> -- ${emulator})
+set_tests_properties(install_tree deb_package rpm_package PROPERTIES ENVIRONMENT SOURCE_DATE_EPOCH=${package_time})

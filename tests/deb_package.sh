@@ -65,3 +65,4 @@ gzip -dc "$docs/changelog.gz" | head -n 1 | grep -q "^dice ($version) " ||
 sh "$(dirname "$0")/lint_packages.sh" --lintian "$lintian" -- "$deb"
 
 prints_as_built "$work/root/usr/bin/dice" "$@"
+/usr/bin/python3 "$(dirname "$0")/package_promises.py" deb "$deb" "$build" ${DICE_PACKAGES:+--release "$DICE_PACKAGES"}

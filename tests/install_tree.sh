@@ -52,4 +52,5 @@ if [ "$linking" = static ]; then
     static_notices "$(echo "$work"/unpacked/*/share/doc/dice)" "$cxx" "$notices"
 fi
 prints_as_built "$work"/unpacked/*/bin/dice "$@"
+/usr/bin/python3 "$(dirname "$0")/package_promises.py" tgz "$package" "$build" ${DICE_PACKAGES:+--release "$DICE_PACKAGES"}
 echo "installed and in the tarball: $(one_line "$files")"

@@ -61,3 +61,4 @@ no_invented_address "$work/root"
 linked_as dynamic "$work/root/usr/bin/dice"
 "$rpm" -qpR "$package" | grep -q '^libc\.so\.6(GLIBC_[0-9.]*)' || fail "it requires no version of libc.so.6"
 prints_as_built "$work/root/usr/bin/dice" "$@"
+/usr/bin/python3 "$(dirname "$0")/package_promises.py" rpm "$package" "$build" ${DICE_PACKAGES:+--release "$DICE_PACKAGES"}

@@ -47,7 +47,53 @@ def parse_url(url):
             {key: urllib.parse.unquote(value) for key, value in pairs})
 
 
-def problems(bom, distribution, release):
+# The Debian source packages that each library of the bill, by the name
+# that ends its bom-ref, is built from.
+SOURCES = {'glibc': 'glibc', 'gcc': 'gcc-[0-9]+', 'mingw': 'mingw-w64'}
+
+
+def quoted(text):
+    return urllib.parse.quote(text, safe='.-_~')
+
+
+def url_problems(bom, distribution, release, sources):
+    """What keeps a package URL of BOM from being the one that its
+    component must have: dice's names RELEASE, and within a file that
+    file's name; a library's, the Debian source package of that library
+    that built it, as a source (arch=source), served by DISTRIBUTION; within
+    a file that SOURCES names, one of the source packages that it gives by
+    name and version."""
+    found = []
+    root = bom.get('metadata', {}).get('component', {})
+    wanted = {root.get('bom-ref'): f'pkg:generic/dice@{quoted(release)}'}
+    for file in bom.get('components', []):
+        for part in file.get('components', []):
+            reference, name, version = part.get('bom-ref'), part.get('name'), part.get('version')
+            if part.get('type') == 'application':
+                wanted[reference] = (f'pkg:generic/dice@{quoted(release)}'
+                                     f'?file_name={quoted(file.get("name", ""))}')
+                continue
+            if part.get('type') != 'library':
+                continue
+            library = str(reference).rsplit('#', 1)[-1]
+            if not re.fullmatch(SOURCES.get(library, '(?!)'), name or ''):
+                found.append(f'{reference} is {name}, which is no Debian source package of '
+                             f'{library}, as {SOURCES.get(library, "none known")}')
+            given = sources.get(file.get('name'))
+            if given is not None and given.get(name) != version:
+                found.append(f'{reference} is {name} {version}, and the release names the '
+                             f'sources of {file.get("name")}: {given}')
+            wanted[reference] = (f'pkg:deb/{distribution.split("-")[0]}/{quoted(name or "")}@'
+                                 f'{quoted(version or "")}?arch=source&distro={distribution}')
+    for component in [root] + list(within(bom.get('components', []))):
+        reference = component.get('bom-ref')
+        if reference in wanted and component.get('purl') != wanted[reference]:
+            found.append(f'{reference} has the package URL {component.get("purl")}, where it '
+                         f'must have {wanted[reference]}')
+    return found
+
+
+def problems(bom, distribution, release, sources=None):
     """What keeps BOM, a bill of materials of RELEASE, the version of dice,
     made on DISTRIBUTION, os-release's ID and VERSION_ID, such as 'debian-12',
     from the minimum elements that the NTIA asks of one: the author and the
@@ -55,9 +101,12 @@ def problems(bom, distribution, release):
     identifier of its own, a package URL that names it, or a file's
     SHA-256; and what each holds, as dependencies; of its package URLs,
     every Debian package's names the release of Debian that served it, and
-    dice's the version released; and each licence that it names by a
-    reference of its own it defines, with its text."""
-    found = []
+    dice's the version released, and each is the one that url_problems
+    wants, with SOURCES, by file name, the Debian source packages that the
+    release says that the file holds, by name, with their versions; and each
+    licence that it names by a reference of its own it defines, with its
+    text."""
+    found = url_problems(bom, distribution, release, sources or {})
     metadata = bom.get('metadata', {})
     if not any(author.get('name') for author in metadata.get('authors', [])):
         found.append('no author of the data (metadata.authors)')
@@ -209,7 +258,19 @@ def main():
     origin = re.search(r'^Build-Origin: (\S+)$', buildinfo, re.MULTILINE)
     debian = re.search(r'^X-Dice-Debian-Release: (\S+)', buildinfo, re.MULTILINE)
     version = bom['metadata']['component'].get('version')
-    wrong = problems(bom, f'{origin and origin[1]}-{debian and debian[1]}', version)
+    # And the sources of what the static dice and dice.exe hold, by architecture.
+    using = re.search(r'^X-Dice-Built-Using:((?:\n .*)*)', buildinfo, re.MULTILINE)
+    held = dict(re.findall(r'^ (\S+): (.*)$', using[1] if using else '', re.MULTILINE))
+    arch = re.search(r'^Build-Architecture: (\S+)$', buildinfo, re.MULTILINE)
+    zips = [name for name in listed if name.endswith('-win64.zip')]
+    sources = {}
+    files = [(arguments.static_tarball, arch and arch[1])] + [(name, 'win64') for name in zips]
+    for file, key in files:
+        if key not in held:
+            fail(f'{properties["dice:buildinfo"]} names no sources of what {file} holds, '
+                 f'under {key} in X-Dice-Built-Using')
+        sources[file] = dict(re.findall(r'([^ ,]+) \(= ([^)]+)\)', held[key]))
+    wrong = problems(bom, f'{origin and origin[1]}-{debian and debian[1]}', version, sources)
     if wrong:
         fail(f'{found[0].name} lacks what the NTIA asks of a bill of materials:\n  '
              + '\n  '.join(wrong))

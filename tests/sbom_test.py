@@ -27,11 +27,19 @@ MINGW = {'package': 'mingw-w64-x86-64-dev', 'version': '10.0.0-3', 'origin': 'mi
          'source': '10.0.0-3', 'licence': 'LicenseRef-public-domain AND ZPL-2.1',
          'texts': {'LicenseRef-public-domain': 'This file is placed in the Public Domain.'},
          'holds': 'crt2.o', 'objects': {'crt2.o': '3' * 64}}
+GCC = {'package': 'libgcc-12-dev', 'version': '12.2.0-14', 'origin': 'gcc-12',
+       'source': '12.2.0-14', 'licence': 'GPL-3.0-or-later WITH GCC-exception-3.1',
+       'holds': 'crtbeginS.o', 'objects': {'crtbeginS.o': '4' * 64}}
+# The cross compiler's runtime is a package of another source, which names
+# the source of GCC that it was built from.
+MINGW_GCC = dict(GCC, package='gcc-mingw-w64-x86-64-posix-runtime', version='12.2.0-14+25.2',
+                 holds='crtbegin.o', objects={'crtbegin.o': '5' * 64})
 # What each file of the release holds, as tools/release.py hands it over.
 FILES = {'dice-1.0.0.tar.gz': 'dice',
-         'dice_1.0.0_amd64.deb': {'glibc': GLIBC},
+         'dice-1.0.0-Linux-x86_64.tar.gz': {'glibc': GLIBC, 'gcc': GCC},
+         'dice_1.0.0_amd64.deb': {'glibc': GLIBC, 'gcc': GCC},
          'dice_1.0.0_i386.deb': {'glibc': GLIBC},
-         'dice-1.0.0-win64.zip': {'mingw': MINGW},
+         'dice-1.0.0-win64.zip': {'mingw': MINGW, 'gcc': MINGW_GCC},
          'glibc-source_2.36-9+deb12u1_all.deb': ('source', GLIBC, 'Most of it is under the LGPL.'),
          'dice-1.0.0.buildinfo': None}
 
@@ -46,7 +54,13 @@ def dependency(bom, reference):
     return next(entry for entry in bom['dependencies'] if entry['ref'] == reference)
 
 
+# The sources that the buildinfo says that the static tarball and the ZIP hold.
+SOURCES = {name: {library['origin']: library['source'] for library in FILES[name].values()}
+           for name in ('dice-1.0.0-Linux-x86_64.tar.gz', 'dice-1.0.0-win64.zip')}
 START = 'dice_1.0.0_amd64.deb#glibc/Scrt1.o'
+LINUX_GCC = 'dice_1.0.0_amd64.deb#gcc'
+WINDOWS_GCC = 'dice-1.0.0-win64.zip#gcc'
+WINDOWS_MINGW = 'dice-1.0.0-win64.zip#mingw'
 # Each fault, as a change to the bill, and words of what the check must say of it.
 FAULTS = {
     'no author': (lambda bom: bom['metadata'].pop('authors'), 'no author'),
@@ -92,6 +106,37 @@ FAULTS = {
     'a reference of its own undefined': (
         lambda bom: component(bom, 'dice-1.0.0-win64.zip#mingw').pop('evidence'),
         'LicenseRef-public-domain'),
+    'gcc named by its binary package': (
+        lambda bom: component(bom, LINUX_GCC).update(
+            name='libgcc-12-dev',
+            purl='pkg:deb/debian/libgcc-12-dev@12.2.0-14?arch=source&distro=debian-12'),
+        f'{LINUX_GCC} is libgcc-12-dev, which is no Debian source package of gcc'),
+    "gcc's package URL of a binary package": (
+        lambda bom: component(bom, LINUX_GCC).update(
+            purl='pkg:deb/debian/gcc-12@12.2.0-14?arch=amd64&distro=debian-12'),
+        f'{LINUX_GCC} has the package URL'),
+    "gcc at its cross runtime's version": (
+        lambda bom: component(bom, WINDOWS_GCC).update(
+            version='12.2.0-14+25.2',
+            purl='pkg:deb/debian/gcc-12@12.2.0-14%2B25.2?arch=source&distro=debian-12'),
+        f'{WINDOWS_GCC} is gcc-12 12.2.0-14+25.2, and the release names the sources'),
+    'mingw-w64 named by its binary package': (
+        lambda bom: component(bom, WINDOWS_MINGW).update(
+            name='mingw-w64-x86-64-dev',
+            purl='pkg:deb/debian/mingw-w64-x86-64-dev@10.0.0-3?arch=source&distro=debian-12'),
+        f'{WINDOWS_MINGW} is mingw-w64-x86-64-dev, which is no Debian source package'),
+    "mingw-w64's package URL of the package for all architectures": (
+        lambda bom: component(bom, WINDOWS_MINGW).update(
+            purl='pkg:deb/debian/mingw-w64@10.0.0-3?arch=all&distro=debian-12'),
+        f'{WINDOWS_MINGW} has the package URL'),
+    'dice in another file': (
+        lambda bom: component(bom, 'dice_1.0.0_i386.deb#dice').update(
+            purl='pkg:generic/dice@1.0.0?file_name=dice-1.0.0.buildinfo'),
+        'dice_1.0.0_i386.deb#dice has the package URL'),
+    'the release as a file': (
+        lambda bom: bom['metadata']['component'].update(
+            purl='pkg:generic/dice@1.0.0?file_name=dice-1.0.0.buildinfo'),
+        'dice has the package URL'),
     'the source without licence': (
         lambda bom: component(bom, 'glibc-source_2.36-9+deb12u1_all.deb#glibc').pop('licenses'),
         'names no licence'),
@@ -105,12 +150,12 @@ class Faults(unittest.TestCase):
                 Path(work, name).write_text(name, encoding='utf-8')
             made = json.loads(sbom.bill(Path(work), '1.0.0', '0' * 40, '0',
                                         'MIT', FILES, SYSTEM, 'dice CI <ci@dice.test>'))
-        self.assertEqual(sbom_check.problems(made, 'debian-12', '1.0.0'), [])
+        self.assertEqual(sbom_check.problems(made, 'debian-12', '1.0.0', SOURCES), [])
         for fault, (change, said) in FAULTS.items():
             with self.subTest(fault):
                 bom = copy.deepcopy(made)
                 change(bom)
-                found = sbom_check.problems(bom, 'debian-12', '1.0.0')
+                found = sbom_check.problems(bom, 'debian-12', '1.0.0', SOURCES)
                 self.assertTrue(any(said in problem for problem in found), found)
 
 

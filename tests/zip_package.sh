@@ -68,4 +68,5 @@ done <"$work/objects"
 sh "$(dirname "$0")/windows_binary.sh" --objdump "$objdump" --binary "$work/root/$top/dice.exe"
 
 prints_as_built "$work/root/$top/dice.exe" "$@"
+/usr/bin/python3 "$(dirname "$0")/package_promises.py" zip "$zip" "$build" ${DICE_PACKAGES:+--release "$DICE_PACKAGES"}
 echo "$top.zip: $(one_line "$files")"
