@@ -3,8 +3,9 @@
 # SPDX-License-Identifier: MIT
 """Tables of cases for what tools/linked.py reads: the objects that a link
 map names, whatever the language of its headings, the comments of a C
-source as glibc's members state their terms in them, and the file of
-glibc's source that each member is built from."""
+source as glibc's members state their terms in them, the file of
+glibc's source that each member is built from, and what is kept of that
+source, read as a stream off a glibc-source package."""
 
 import subprocess
 import sys
@@ -215,33 +216,140 @@ ORDER = {
 }
 
 
+def source_tree(work, files, links=None):
+    """A tarball of TREE with FILES beside it, and LINKS, symbolic links by
+    path to their targets, in WORK, as glibc-source holds its tarball."""
+    top = Path(work, 'glibc-2.36')
+    for path, text in {**TREE, **files}.items():
+        Path(top, path).parent.mkdir(parents=True, exist_ok=True)
+        Path(top, path).write_text(text.replace('{path}', path), encoding='utf-8')
+    for path, target in (links or {}).items():
+        Path(top, path).symlink_to(target)
+    with tarfile.open(Path(work, 'glibc-2.36.tar.xz'), 'w:xz') as tree:
+        tree.add(top, top.name)
+    return Path(work, 'glibc-2.36.tar.xz')
+
+
+def source_deb(work, tarball):
+    """A glibc-source package in WORK that holds TARBALL, files beside it."""
+    root = Path(work, 'package')
+    for folder in ('DEBIAN', 'usr/share/doc/glibc-source', 'usr/src/glibc/debian'):
+        Path(root, folder).mkdir(mode=0o755, parents=True, exist_ok=True)
+    Path(root, 'DEBIAN').chmod(0o755)
+    Path(root, 'DEBIAN/control').write_text(
+        'Package: glibc-source\nVersion: 2.36-9\nArchitecture: all\n'
+        'Maintainer: Package Test <package-test@dice.test>\nDescription: glibc source\n',
+        encoding='utf-8')
+    Path(root, 'usr/share/doc/glibc-source/copyright').write_text('glibc\n', encoding='utf-8')
+    Path(root, 'usr/src/glibc/debian/rules').write_text('#!/usr/bin/make -f\n', encoding='utf-8')
+    Path(root, 'usr/src/glibc', tarball.name).write_bytes(tarball.read_bytes())
+    deb = Path(work, 'glibc-source_2.36-9_all.deb')
+    subprocess.run(['dpkg-deb', '--root-owner-group', '-Zxz', '--build', str(root), str(deb)],
+                   check=True, stdout=subprocess.DEVNULL)
+    return deb
+
+
+def libc_members(members):
+    """init-first.o, which TREE holds the source of, and the libc.a MEMBERS."""
+    return tuple((LIBC, member) for member in ('init-first.o', *members))
+
+
 def tree_terms(files, members):
     """What linked.tree_terms gives of TREE with FILES beside it, for x86-64,
-    of init-first.o and the libc.a MEMBERS."""
+    of init-first.o and the libc.a MEMBERS; and what linked.glibc_terms
+    gives of a glibc-source package of that tree, read afresh."""
     with tempfile.TemporaryDirectory() as work:
-        top = Path(work, 'glibc-2.36')
-        for path, text in {**TREE, **files}.items():
-            Path(top, path).parent.mkdir(parents=True, exist_ok=True)
-            Path(top, path).write_text(text.replace('{path}', path), encoding='utf-8')
-        with tarfile.open(Path(work, 'glibc.tar'), 'w') as tree:
-            tree.add(top, top.name)
-        with tarfile.open(Path(work, 'glibc.tar')) as tree:
-            return linked.tree_terms(tree, top.name,
-                                     [(LIBC, member) for member in ('init-first.o', *members)],
-                                     'x86_64')
+        tarball = source_tree(work, files)
+        with tarfile.open(tarball) as tree:
+            read = linked.tree_terms(tree, 'glibc-2.36', libc_members(members), 'x86_64')
+        streamed = linked.glibc_terms.__wrapped__(source_deb(work, tarball),
+                                                  libc_members(members), 'x86_64')
+        return read, streamed
 
 
 class MemberSources(unittest.TestCase):
     def test_first_file_of_the_name_in_glibcs_order(self):
         for case, (files, member, expected) in ORDER.items():
             with self.subTest(case):
-                terms, _, _ = tree_terms(files, [member])
-                self.assertEqual([sources for _, sources, _ in terms], expected)
+                read, streamed = tree_terms(files, [member])
+                self.assertEqual([sources for _, sources, _ in read[0]], expected)
+                self.assertEqual(streamed, read)
 
     def test_a_member_built_from_a_grammar(self):
-        _, _, grammars = tree_terms({'stdlib/plural.y': LGPL, 'stdlib/qsort.c': LGPL},
-                                    ['plural.o', 'qsort.o'])
+        (_, _, grammars), streamed = tree_terms({'stdlib/plural.y': LGPL,
+                                                 'stdlib/qsort.c': LGPL},
+                                                ['plural.o', 'qsort.o'])
         self.assertEqual(grammars, ['libc.a(plural.o)'])
+        self.assertEqual(streamed[2], grammars)
+
+
+# Files of a tree beside TREE's, read for the terms of random.o: what
+# glibc_tree() gives of each, as the bytes it kept, or the error that it raises.
+KEPT = {
+    "the member's source": ('glibc-2.36/stdlib/random.c', BSD.encode()),
+    'a file that search_path() reads': ('glibc-2.36/sysdeps/x86_64/64/Implies-after',
+                                        b'wordsize-64\n'),
+    'a link to a source': ('glibc-2.36/stdlib/random-link.c', BSD.encode()),
+    "another member's source, listed and not kept": ('glibc-2.36/csu/init-first.c',
+                                                     linked.Unknown),
+    'a file that the tarball does not hold': ('glibc-2.36/stdlib/missing.c', KeyError),
+}
+
+
+def renamed_tarball(deb):
+    """A package made again from DEB's folder, with the tarball named otherwise."""
+    Path(deb.parent, 'package/usr/src/glibc/glibc-2.36.tar.xz').rename(
+        Path(deb.parent, 'package/usr/src/glibc/other.tar.xz'))
+    subprocess.run(['dpkg-deb', '--root-owner-group', '--build', str(deb.parent / 'package'),
+                    str(deb)], check=True, stdout=subprocess.DEVNULL)
+    return deb
+
+
+def cut_in_half(deb):
+    deb.write_bytes(deb.read_bytes()[:deb.stat().st_size // 2])
+    return deb
+
+
+def no_package(deb):
+    deb.write_bytes(b'!<arch>\n')
+    return deb
+
+
+# Packages that glibc_tree() refuses, as made from a good one.
+REFUSED = {
+    'a package whose tarball has another name': renamed_tarball,
+    'a package cut in half': cut_in_half,
+    'an archive that is no package': no_package,
+}
+
+
+class StreamedTree(unittest.TestCase):
+    def test_names_all_and_keeps_what_the_terms_need(self):
+        with tempfile.TemporaryDirectory() as work:
+            tarball = source_tree(work, {'stdlib/random.c': BSD},
+                                  {'stdlib/random-link.c': 'random.c'})
+            kept, top = linked.glibc_tree(source_deb(work, tarball),
+                                          ((LIBC, 'random.o'), (LIBC, 'random-link.o')))
+            self.assertEqual(top, 'glibc-2.36')
+            with tarfile.open(tarball) as tree:
+                self.assertEqual(kept.getnames(), tree.getnames())
+            for case, (name, expected) in KEPT.items():
+                with self.subTest(case):
+                    if isinstance(expected, bytes):
+                        self.assertEqual(kept.extractfile(name).read(),
+                                         expected.replace(b'{path}', b'stdlib/random.c'))
+                    else:
+                        with self.assertRaises(expected):
+                            kept.extractfile(name)
+
+    def test_a_package_without_the_tarball_is_refused(self):
+        for case, damage in REFUSED.items():
+            with self.subTest(case), tempfile.TemporaryDirectory() as work:
+                with tarfile.open(Path(work, 'glibc-2.36.tar.xz'), 'w:xz'):
+                    pass
+                deb = damage(source_deb(work, Path(work, 'glibc-2.36.tar.xz')))
+                with self.assertRaises(linked.Unknown):
+                    linked.glibc_tree(deb, ((LIBC, 'random.o'),))
 
 
 # Members of an archive that ar makes, by name, with their bytes: short and

@@ -9,7 +9,6 @@ runtime, the paragraphs of its copyright file that cover the members.
 
 import functools
 import io
-import lzma
 import os
 import re
 import subprocess
@@ -18,7 +17,7 @@ import tempfile
 import textwrap
 from pathlib import Path
 
-from debian import copyright, debfile
+from debian import copyright
 
 # What each kind of build may hold of others' code, by the name that the
 # notices' templates give it, and the source package that it comes from;
@@ -180,18 +179,84 @@ def object_bytes(path, member):
                       'name') from None
 
 
-def glibc_tree(source_deb):
+class Kept:
+    """What glibc_tree() keeps of a tarball of glibc's source, read as a
+    tarfile is: every name in it, and the bytes of the files that it kept.
+    A file that it lists and did not keep is refused, not taken as absent."""
+
+    def __init__(self, names, files, links):
+        self.names, self.files, self.links = names, files, links
+        self.listed = set(names)
+
+    def getnames(self):
+        return self.names
+
+    def extractfile(self, name):
+        name = self.links.get(name, name)
+        if name in self.files:
+            return io.BytesIO(self.files[name])
+        if name in self.listed:
+            raise Unknown(f'{name} of glibc\'s source was not kept where it was read, as '
+                          'wanted() of tools/linked.py does not name it')
+        raise KeyError(name)
+
+
+def member_stem(member):
+    """The name of the sources that glibc builds MEMBER, an object, from."""
+    return re.sub(r'\.o[A-Za-z]*$', '', member)
+
+
+def wanted(path, stems):
+    """Whether the terms of members whose stems are STEMS may need the file
+    PATH, below the top of glibc's source: a file that search_path(),
+    subdirectories() or member_sources() reads, or a source of one of STEMS."""
+    folder, _, file = path.rpartition('/')
+    stem, dot, extension = file.rpartition('.')
+    return (path == 'Makeconfig'
+            or (folder.startswith('sysdeps/') and file in (
+                'Implies', 'Implies-before', 'Implies-after', 'Subdirs', 'syscalls.list'))
+            or (bool(dot) and extension in ('S', 'c', 'y') and stem in stems))
+
+
+def glibc_tree(source_deb, members):
     """The tarball of glibc's source in SOURCE_DEB, Debian's glibc-source
-    package, as an open tarfile, and the name of its top folder."""
-    data = debfile.DebFile(str(source_deb)).data.tgz()
-    for entry in data.getmembers():
-        if re.fullmatch(r'(\./)?usr/src/glibc/glibc-[^/]*\.tar\.xz', entry.name):
-            # Unpacked whole, so that each file can be read where it lies.
-            unpacked = lzma.decompress(data.extractfile(entry).read())
-            tree = tarfile.open(fileobj=io.BytesIO(unpacked), mode='r:')
-            top = re.sub(r'^(\./)?usr/src/glibc/|\.tar\.xz$', '', entry.name)
-            return tree, top
-    raise Unknown(f'{source_deb} holds no usr/src/glibc/glibc-*.tar.xz')
+    package, as a Kept of what the terms of MEMBERS need, and the name of
+    its top folder. Both tarballs are read as streams, once."""
+    stems = {member_stem(member) for _, member in members}
+    found = None
+    with subprocess.Popen(['dpkg-deb', '--fsys-tarfile', str(source_deb)],
+                          stdout=subprocess.PIPE) as unpacked:
+        try:
+            with tarfile.open(fileobj=unpacked.stdout, mode='r|') as data:
+                for entry in data:
+                    if found or not re.fullmatch(r'(\./)?usr/src/glibc/glibc-[^/]*\.tar\.xz',
+                                                 entry.name):
+                        continue
+                    top = re.sub(r'^(\./)?usr/src/glibc/|\.tar\.xz$', '', entry.name)
+                    names, files, links = [], {}, {}
+                    with tarfile.open(fileobj=data.extractfile(entry), mode='r|xz') as tree:
+                        for file in tree:
+                            names.append(file.name)
+                            if not wanted(file.name[len(top) + 1:], stems):
+                                continue
+                            if file.isfile():
+                                files[file.name] = tree.extractfile(file).read()
+                            elif file.issym():
+                                links[file.name] = os.path.normpath(
+                                    f'{os.path.dirname(file.name)}/{file.linkname}')
+                            elif file.islnk():
+                                links[file.name] = file.linkname
+                    found = Kept(names, files, links), top
+        except tarfile.TarError as error:
+            raise Unknown(f'{source_deb} cannot be read as a package of glibc\'s source: '
+                          f'{error}') from None
+        # dpkg-deb writes the tar's padding after its end.
+        unpacked.stdout.read()
+    if unpacked.returncode:
+        raise Unknown(f'dpkg-deb could not read {source_deb}')
+    if not found:
+        raise Unknown(f'{source_deb} holds no usr/src/glibc/glibc-*.tar.xz')
+    return found
 
 
 def search_path(tree, top, cpu):
@@ -329,7 +394,7 @@ def member_sources(tree, top, members, cpu):
             found.setdefault(stem, []).append((len(folders), kinds.index(extension), path))
     sources = {}
     for archive, member in members:
-        stem = re.sub(r'\.o[A-Za-z]*$', '', member)
+        stem = member_stem(member)
         if stem not in found:
             raise Unknown(f"glibc's source has no file of {Path(archive).name}({member}), and "
                           'no syscalls.list names it, so its terms are not known')
@@ -349,7 +414,7 @@ def member_sources(tree, top, members, cpu):
 def glibc_terms(source_deb, members, cpu):
     """What tree_terms() gives of the tree of glibc's source in SOURCE_DEB,
     Debian's glibc-source package."""
-    return tree_terms(*glibc_tree(source_deb), members, cpu)
+    return tree_terms(*glibc_tree(source_deb, members), members, cpu)
 
 
 def tree_terms(tree, top, members, cpu):
