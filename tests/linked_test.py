@@ -5,13 +5,16 @@
 map names, whatever the language of its headings, the comments of a C
 source as glibc's members state their terms in them, the file of
 glibc's source that each member is built from, and what is kept of that
-source, read as a stream off a glibc-source package."""
+source, read as a stream off a glibc-source package, and kept beside
+it by its checksum."""
 
+import os
 import subprocess
 import sys
 import tarfile
 import tempfile
 import unittest
+from unittest import mock
 from pathlib import Path
 
 sys.dont_write_bytecode = True
@@ -350,6 +353,66 @@ class StreamedTree(unittest.TestCase):
                 deb = damage(source_deb(work, Path(work, 'glibc-2.36.tar.xz')))
                 with self.assertRaises(linked.Unknown):
                     linked.glibc_tree(deb, ((LIBC, 'random.o'),))
+
+
+def cache_files(deb):
+    return sorted(deb.parent.glob('*.json'))
+
+
+def unchanged(deb, cache):
+    pass
+
+
+def made_again(deb, cache):
+    source_deb(deb.parent, source_tree(deb.parent / 'again',
+                                       {'stdlib/random.c': BSD.replace('1983', '1984')}))
+
+
+def cut_short(deb, cache):
+    cache.write_bytes(cache.read_bytes()[:100])
+
+
+def other_members_in_its_place(deb, cache):
+    linked.glibc_terms.__wrapped__(deb, libc_members(['qsort.o']), 'x86_64')
+    [other] = [path for path in cache_files(deb) if path != cache]
+    os.replace(other, cache)
+
+
+# What is done after glibc_terms has read a package once, for init-first.o
+# and random.o, before it is asked again for init-first.o and MEMBERS:
+# (change, given the package and the cache file, MEMBERS, whether the
+# tarball is read again, and whether the terms differ from the first).
+CACHED = {
+    'the same package and members': (unchanged, ['random.o'], False, False),
+    'the package made again with another notice, under the same name': (
+        made_again, ['random.o'], True, True),
+    'other members': (unchanged, ['random.o', 'qsort.o'], True, True),
+    'a cache file cut short': (cut_short, ['random.o'], True, False),
+    "the cache file of other members under these members' name": (
+        other_members_in_its_place, ['random.o'], True, False),
+}
+
+
+class CachedTerms(unittest.TestCase):
+    def test_kept_by_the_packages_checksum_and_the_members(self):
+        files = {'stdlib/random.c': BSD, 'stdlib/qsort.c': BSD}
+        for case, (change, members, read_again, differs) in CACHED.items():
+            with self.subTest(case), tempfile.TemporaryDirectory() as work:
+                deb = source_deb(work, source_tree(work, files))
+                first = linked.glibc_terms.__wrapped__(deb, libc_members(['random.o']), 'x86_64')
+                [cache] = cache_files(deb)
+                change(deb, cache)
+                members = libc_members(members)
+                fresh = linked.tree_terms(*linked.glibc_tree(deb, members), members, 'x86_64')
+                self.assertEqual(fresh != first, differs)
+                with mock.patch.object(linked, 'glibc_tree', wraps=linked.glibc_tree) as read:
+                    self.assertEqual(linked.glibc_terms.__wrapped__(deb, members, 'x86_64'),
+                                     fresh)
+                self.assertEqual(read.called, read_again)
+                # Asked again, it reads what it kept the time before.
+                with mock.patch.object(linked, 'glibc_tree', side_effect=AssertionError):
+                    self.assertEqual(linked.glibc_terms.__wrapped__(deb, members, 'x86_64'),
+                                     fresh)
 
 
 # Members of an archive that ar makes, by name, with their bytes: short and

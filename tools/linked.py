@@ -8,7 +8,9 @@ runtime, the paragraphs of its copyright file that cover the members.
 """
 
 import functools
+import hashlib
 import io
+import json
 import os
 import re
 import subprocess
@@ -413,8 +415,34 @@ def member_sources(tree, top, members, cpu):
 @functools.lru_cache
 def glibc_terms(source_deb, members, cpu):
     """What tree_terms() gives of the tree of glibc's source in SOURCE_DEB,
-    Debian's glibc-source package."""
-    return tree_terms(*glibc_tree(source_deb, members), members, cpu)
+    Debian's glibc-source package; kept beside it, by the SHA-256 of its
+    bytes, the processor and the members, and read from there again."""
+    with open(source_deb, 'rb') as deb:
+        digest = hashlib.file_digest(deb, 'sha256').hexdigest()
+    key = {'deb': digest, 'cpu': cpu, 'members': [list(pair) for pair in members]}
+    cache = Path(source_deb).parent / '{}-{}-{}.json'.format(
+        key['deb'], cpu, hashlib.sha256(json.dumps(key['members']).encode()).hexdigest()[:16])
+    try:
+        kept = json.loads(cache.read_text(encoding='utf-8'))
+        if {name: kept[name] for name in key} == key:
+            return ([(notice, list(sources), list(linked)) for notice, sources, linked
+                     in kept['terms']], tuple(kept['years']), list(kept['grammars']))
+    # A file cut short, or of another shape, is read anew.
+    except (OSError, ValueError, KeyError, TypeError):
+        pass
+    terms = tree_terms(*glibc_tree(source_deb, members), members, cpu)
+    written = None
+    try:
+        # Written whole, under another name, as another build may read it at once.
+        with tempfile.NamedTemporaryFile('w', encoding='utf-8', dir=cache.parent,
+                                         prefix=f'.{cache.name}.', delete=False) as written:
+            json.dump(dict(key, terms=terms[0], years=terms[1], grammars=terms[2]), written)
+        os.replace(written.name, cache)
+    # Where it cannot be kept, it is read off the source again the next time.
+    except OSError:
+        if written:
+            Path(written.name).unlink(missing_ok=True)
+    return terms
 
 
 def tree_terms(tree, top, members, cpu):
