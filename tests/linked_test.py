@@ -8,6 +8,7 @@ glibc's source that each member is built from, and what is kept of that
 source, read as a stream off a glibc-source package, and kept beside
 it by its checksum."""
 
+import contextlib
 import os
 import subprocess
 import sys
@@ -359,20 +360,24 @@ def cache_files(deb):
     return sorted(deb.parent.glob('*.json'))
 
 
-def unchanged(deb, cache):
+def unchanged(deb, cache, changes):
     pass
 
 
-def made_again(deb, cache):
+def read_otherwise(deb, cache, changes):
+    changes.enter_context(mock.patch.object(linked, 'READER', 'another reading'))
+
+
+def made_again(deb, cache, changes):
     source_deb(deb.parent, source_tree(deb.parent / 'again',
                                        {'stdlib/random.c': BSD.replace('1983', '1984')}))
 
 
-def cut_short(deb, cache):
+def cut_short(deb, cache, changes):
     cache.write_bytes(cache.read_bytes()[:100])
 
 
-def other_members_in_its_place(deb, cache):
+def other_members_in_its_place(deb, cache, changes):
     linked.glibc_terms.__wrapped__(deb, libc_members(['qsort.o']), 'x86_64')
     [other] = [path for path in cache_files(deb) if path != cache]
     os.replace(other, cache)
@@ -380,14 +385,16 @@ def other_members_in_its_place(deb, cache):
 
 # What is done after glibc_terms has read a package once, for init-first.o
 # and random.o, before it is asked again for init-first.o and MEMBERS:
-# (change, given the package and the cache file, MEMBERS, whether the
-# tarball is read again, and whether the terms differ from the first).
+# (change, given the package, the cache file and an ExitStack that undoes
+# the change after the row, MEMBERS, whether the tarball is read again, and
+# whether the terms differ from the first).
 CACHED = {
     'the same package and members': (unchanged, ['random.o'], False, False),
     'the package made again with another notice, under the same name': (
         made_again, ['random.o'], True, True),
     'other members': (unchanged, ['random.o', 'qsort.o'], True, True),
     'a cache file cut short': (cut_short, ['random.o'], True, False),
+    'another version of tools/linked.py': (read_otherwise, ['random.o'], True, False),
     "the cache file of other members under these members' name": (
         other_members_in_its_place, ['random.o'], True, False),
 }
@@ -397,11 +404,12 @@ class CachedTerms(unittest.TestCase):
     def test_kept_by_the_packages_checksum_and_the_members(self):
         files = {'stdlib/random.c': BSD, 'stdlib/qsort.c': BSD}
         for case, (change, members, read_again, differs) in CACHED.items():
-            with self.subTest(case), tempfile.TemporaryDirectory() as work:
+            with self.subTest(case), tempfile.TemporaryDirectory() as work, \
+                    contextlib.ExitStack() as changes:
                 deb = source_deb(work, source_tree(work, files))
                 first = linked.glibc_terms.__wrapped__(deb, libc_members(['random.o']), 'x86_64')
                 [cache] = cache_files(deb)
-                change(deb, cache)
+                change(deb, cache, changes)
                 members = libc_members(members)
                 fresh = linked.tree_terms(*linked.glibc_tree(deb, members), members, 'x86_64')
                 self.assertEqual(fresh != first, differs)

@@ -34,6 +34,8 @@ LICENCES = {'glibc': 'LGPL-2.1-or-later', 'gcc': 'GPL-3.0-or-later WITH GCC-exce
 # parts under, as SPDX names them, or as a reference of its own to a
 # licence that SPDX has no name for.
 SPDX = {'ZPL-2.1': 'ZPL-2.1', 'public-domain': 'LicenseRef-public-domain'}
+# What glibc_terms() keeps is of this file's reading, as these bytes read.
+READER = hashlib.sha256(Path(__file__).read_bytes()).hexdigest()
 # A member built from a grammar holds the parser that Bison made of it, whose
 # skeleton is under these terms, which glibc's source does not carry.
 GRAMMAR = 'GPL-3.0-or-later WITH Bison-exception-2.2'
@@ -416,12 +418,15 @@ def member_sources(tree, top, members, cpu):
 def glibc_terms(source_deb, members, cpu):
     """What tree_terms() gives of the tree of glibc's source in SOURCE_DEB,
     Debian's glibc-source package; kept beside it, by the SHA-256 of its
-    bytes, the processor and the members, and read from there again."""
+    bytes, the processor, the members and this file's READER, and read from
+    there again."""
     with open(source_deb, 'rb') as deb:
         digest = hashlib.file_digest(deb, 'sha256').hexdigest()
-    key = {'deb': digest, 'cpu': cpu, 'members': [list(pair) for pair in members]}
+    key = {'deb': digest, 'cpu': cpu, 'members': [list(pair) for pair in members],
+           'reader': READER}
     cache = Path(source_deb).parent / '{}-{}-{}.json'.format(
-        key['deb'], cpu, hashlib.sha256(json.dumps(key['members']).encode()).hexdigest()[:16])
+        key['deb'], cpu,
+        hashlib.sha256(json.dumps([key['members'], READER]).encode()).hexdigest()[:16])
     try:
         kept = json.loads(cache.read_text(encoding='utf-8'))
         if {name: kept[name] for name in key} == key:
