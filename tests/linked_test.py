@@ -21,6 +21,8 @@ from pathlib import Path
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'tools'))
 import linked  # noqa: E402
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import notice_check  # noqa: E402
 
 LIBC = '/usr/lib/x86_64-linux-gnu/libc.a'
 # The start of a map as GNU ld writes it, with the headings in HEADINGS.
@@ -421,6 +423,33 @@ class CachedTerms(unittest.TestCase):
                 with mock.patch.object(linked, 'glibc_tree', side_effect=AssertionError):
                     self.assertEqual(linked.glibc_terms.__wrapped__(deb, members, 'x86_64'),
                                      fresh)
+
+
+# Sources of random.o, and whether their notice is under BSD's terms, for
+# notice_check.py, which must find each such notice in a THIRD-PARTY made of
+# what glibc_terms gives.
+NOTICES = {
+    'a copyright with a small c': (BSD, True),
+    'a copyright in capitals': (BSD.replace('Copyright (c)', 'COPYRIGHT (C)'), True),
+    'the LGPL alone': (LGPL, False),
+}
+
+
+class NoticeCheck(unittest.TestCase):
+    def test_each_bsd_source_of_the_maps_members_is_in_the_notice(self):
+        for case, (text, bsd) in NOTICES.items():
+            with self.subTest(case), tempfile.TemporaryDirectory() as work:
+                deb = source_deb(work, source_tree(work, {'stdlib/random.c': text}))
+                Path(work, 'dice.map').write_text(f'{LIBC}(init-first.o)\n{LIBC}(random.o)\n',
+                                                  encoding='utf-8')
+                sources = notice_check.bsd_sources(Path(work, 'dice.map'), deb, 'x86_64')
+                self.assertEqual(list(sources), ['stdlib/random.c'] if bsd else [])
+                terms, _, _ = linked.glibc_terms.__wrapped__(deb, libc_members(['random.o']),
+                                                             'x86_64')
+                # Set in as tools/package.py sets the notices in.
+                given = '\n\n'.join(notice.replace('\n', '\n    ') for notice, _, _ in terms)
+                self.assertEqual(notice_check.lacking(sources, given), [])
+                self.assertEqual(notice_check.lacking(sources, ''), list(sources))
 
 
 # Members of an archive that ar makes, by name, with their bytes: short and

@@ -51,6 +51,14 @@ def bsd_sources(link_map, source_deb, cpu):
     return found
 
 
+def lacking(sources, third_party):
+    """The paths of SOURCES, as bsd_sources() gives them, some comment of
+    which under BSD's terms THIRD_PARTY, the notice's text, does not give."""
+    given = words(third_party)
+    return [path for path, (notices, _) in sorted(sources.items())
+            if any(words(notice) not in given for notice in notices)]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
     parser.add_argument('link_map')
@@ -59,21 +67,18 @@ def main():
     args = parser.parse_args()
     cpu = subprocess.run(['dpkg-architecture', '-qDEB_HOST_GNU_CPU'], check=True, text=True,
                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.strip()
-    given = words(Path(args.third_party).read_text(encoding='utf-8'))
     sources = bsd_sources(args.link_map, args.source_deb, cpu)
-    missing = 0
+    missing = lacking(sources, Path(args.third_party).read_text(encoding='utf-8'))
     for path, (notices, members) in sorted(sources.items()):
-        lacking = [notice for notice in notices if words(notice) not in given]
         print(f'{path}, of {", ".join(members)}: '
-              + (f'THIRD-PARTY lacks its notice "{lacking[0].splitlines()[0]}"' if lacking
-                 else 'its notice is given'))
-        missing += bool(lacking)
+              + (f'THIRD-PARTY lacks its notice, "{notices[0].splitlines()[0]}"...'
+                 if path in missing else 'its notice is given'))
     # dice calls rand, whose generator is BSD's: a map that leads to none is not dice's.
     if not sources:
         sys.exit(f'{args.link_map} leads to no source of glibc under BSD\'s terms')
     if missing:
-        sys.exit(f'THIRD-PARTY lacks the notices of {missing} of the {len(sources)} sources of '
-                 'glibc under BSD\'s terms that the static dice holds members of')
+        sys.exit(f'THIRD-PARTY lacks the notices of {len(missing)} of the {len(sources)} '
+                 'sources of glibc under BSD\'s terms that the static dice holds members of')
 
 
 if __name__ == '__main__':
