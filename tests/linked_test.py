@@ -1,21 +1,28 @@
 #!/usr/bin/python3
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
-"""Tables of cases for what tools/dicepkg/linked.py reads: the objects that a link
-map names, whatever the language of its headings, the comments of a C
-source as glibc's members state their terms in them, and the file of
-glibc's source that each member is built from."""
+"""Tables of cases for what tools/dicepkg/linked.py reads: the objects
+that a link map names, whatever the language of its headings, the comments of a C
+source as glibc's members state their terms in them, the file of
+glibc's source that each member is built from, and what is kept of that
+source, read as a stream off a glibc-source package, and kept beside
+it by its checksum."""
 
+import contextlib
+import os
 import subprocess
 import sys
 import tarfile
 import tempfile
 import unittest
+from unittest import mock
 from pathlib import Path
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'tools'))
 from dicepkg import linked  # noqa: E402
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import notice_check  # noqa: E402
 
 LIBC = '/usr/lib/x86_64-linux-gnu/libc.a'
 # The start of a map as GNU ld writes it, with the headings in HEADINGS.
@@ -112,7 +119,7 @@ class TermsLicence(unittest.TestCase):
                 self.assertEqual(linked.terms_licence(notice), name)
 
     def test_unknown_terms_are_refused(self):
-        with self.assertRaises(linked.Unknown):
+        with self.assertRaises(linked.Refusal):
             linked.terms_licence('Permission to use, copy, modify and distribute this software')
 
 
@@ -215,33 +222,234 @@ ORDER = {
 }
 
 
+def source_tree(work, files, links=None):
+    """A tarball of TREE with FILES beside it, and LINKS, symbolic links by
+    path to their targets, in WORK, as glibc-source holds its tarball."""
+    top = Path(work, 'glibc-2.36')
+    for path, text in {**TREE, **files}.items():
+        Path(top, path).parent.mkdir(parents=True, exist_ok=True)
+        Path(top, path).write_text(text.replace('{path}', path), encoding='utf-8')
+    for path, target in (links or {}).items():
+        Path(top, path).symlink_to(target)
+    with tarfile.open(Path(work, 'glibc-2.36.tar.xz'), 'w:xz') as tree:
+        tree.add(top, top.name)
+    return Path(work, 'glibc-2.36.tar.xz')
+
+
+def source_deb(work, tarball):
+    """A glibc-source package in WORK that holds TARBALL, files beside it."""
+    root = Path(work, 'package')
+    for folder in ('DEBIAN', 'usr/share/doc/glibc-source', 'usr/src/glibc/debian'):
+        Path(root, folder).mkdir(mode=0o755, parents=True, exist_ok=True)
+    Path(root, 'DEBIAN').chmod(0o755)
+    Path(root, 'DEBIAN/control').write_text(
+        'Package: glibc-source\nVersion: 2.36-9\nArchitecture: all\n'
+        'Maintainer: Package Test <package-test@dice.test>\nDescription: glibc source\n',
+        encoding='utf-8')
+    Path(root, 'usr/share/doc/glibc-source/copyright').write_text('glibc\n', encoding='utf-8')
+    Path(root, 'usr/src/glibc/debian/rules').write_text('#!/usr/bin/make -f\n', encoding='utf-8')
+    Path(root, 'usr/src/glibc', tarball.name).write_bytes(tarball.read_bytes())
+    deb = Path(work, 'glibc-source_2.36-9_all.deb')
+    subprocess.run(['dpkg-deb', '--root-owner-group', '-Zxz', '--build', str(root), str(deb)],
+                   check=True, stdout=subprocess.DEVNULL)
+    return deb
+
+
+def libc_members(members):
+    """init-first.o, which TREE holds the source of, and the libc.a MEMBERS."""
+    return tuple((LIBC, member) for member in ('init-first.o', *members))
+
+
 def tree_terms(files, members):
     """What linked.tree_terms gives of TREE with FILES beside it, for x86-64,
-    of init-first.o and the libc.a MEMBERS."""
+    of init-first.o and the libc.a MEMBERS; and what linked.glibc_terms
+    gives of a glibc-source package of that tree, read afresh."""
     with tempfile.TemporaryDirectory() as work:
-        top = Path(work, 'glibc-2.36')
-        for path, text in {**TREE, **files}.items():
-            Path(top, path).parent.mkdir(parents=True, exist_ok=True)
-            Path(top, path).write_text(text.replace('{path}', path), encoding='utf-8')
-        with tarfile.open(Path(work, 'glibc.tar'), 'w') as tree:
-            tree.add(top, top.name)
-        with tarfile.open(Path(work, 'glibc.tar')) as tree:
-            return linked.tree_terms(tree, top.name,
-                                     [(LIBC, member) for member in ('init-first.o', *members)],
-                                     'x86_64')
+        tarball = source_tree(work, files)
+        with tarfile.open(tarball) as tree:
+            read = linked.tree_terms(tree, 'glibc-2.36', libc_members(members), 'x86_64')
+        streamed = linked.glibc_terms.__wrapped__(source_deb(work, tarball),
+                                                  libc_members(members), 'x86_64')
+        return read, streamed
 
 
 class MemberSources(unittest.TestCase):
     def test_first_file_of_the_name_in_glibcs_order(self):
         for case, (files, member, expected) in ORDER.items():
             with self.subTest(case):
-                terms, _, _ = tree_terms(files, [member])
-                self.assertEqual([sources for _, sources, _ in terms], expected)
+                read, streamed = tree_terms(files, [member])
+                self.assertEqual([sources for _, sources, _ in read[0]], expected)
+                self.assertEqual(streamed, read)
 
     def test_a_member_built_from_a_grammar(self):
-        _, _, grammars = tree_terms({'stdlib/plural.y': LGPL, 'stdlib/qsort.c': LGPL},
-                                    ['plural.o', 'qsort.o'])
+        (_, _, grammars), streamed = tree_terms({'stdlib/plural.y': LGPL,
+                                                 'stdlib/qsort.c': LGPL},
+                                                ['plural.o', 'qsort.o'])
         self.assertEqual(grammars, ['libc.a(plural.o)'])
+        self.assertEqual(streamed[2], grammars)
+
+
+# Files of a tree beside TREE's, read for the terms of random.o: what
+# glibc_tree() gives of each, as the bytes it kept, or the error that it raises.
+KEPT = {
+    "the member's source": ('glibc-2.36/stdlib/random.c', BSD.encode()),
+    'a file that search_path() reads': ('glibc-2.36/sysdeps/x86_64/64/Implies-after',
+                                        b'wordsize-64\n'),
+    'a link to a source': ('glibc-2.36/stdlib/random-link.c', BSD.encode()),
+    "another member's source, listed and not kept": ('glibc-2.36/csu/init-first.c',
+                                                     linked.Refusal),
+    'a file that the tarball does not hold': ('glibc-2.36/stdlib/missing.c', KeyError),
+}
+
+
+def renamed_tarball(deb):
+    """A package made again from DEB's folder, with the tarball named otherwise."""
+    Path(deb.parent, 'package/usr/src/glibc/glibc-2.36.tar.xz').rename(
+        Path(deb.parent, 'package/usr/src/glibc/other.tar.xz'))
+    subprocess.run(['dpkg-deb', '--root-owner-group', '--build', str(deb.parent / 'package'),
+                    str(deb)], check=True, stdout=subprocess.DEVNULL)
+    return deb
+
+
+def cut_in_half(deb):
+    deb.write_bytes(deb.read_bytes()[:deb.stat().st_size // 2])
+    return deb
+
+
+def no_package(deb):
+    deb.write_bytes(b'!<arch>\n')
+    return deb
+
+
+# Packages that glibc_tree() refuses, as made from a good one.
+REFUSED = {
+    'a package whose tarball has another name': renamed_tarball,
+    'a package cut in half': cut_in_half,
+    'an archive that is no package': no_package,
+}
+
+
+class StreamedTree(unittest.TestCase):
+    def test_names_all_and_keeps_what_the_terms_need(self):
+        with tempfile.TemporaryDirectory() as work:
+            tarball = source_tree(work, {'stdlib/random.c': BSD},
+                                  {'stdlib/random-link.c': 'random.c'})
+            kept, top = linked.glibc_tree(source_deb(work, tarball),
+                                          ((LIBC, 'random.o'), (LIBC, 'random-link.o')))
+            self.assertEqual(top, 'glibc-2.36')
+            with tarfile.open(tarball) as tree:
+                self.assertEqual(kept.getnames(), tree.getnames())
+            for case, (name, expected) in KEPT.items():
+                with self.subTest(case):
+                    if isinstance(expected, bytes):
+                        self.assertEqual(kept.extractfile(name).read(),
+                                         expected.replace(b'{path}', b'stdlib/random.c'))
+                    else:
+                        with self.assertRaises(expected):
+                            kept.extractfile(name)
+
+    def test_a_package_without_the_tarball_is_refused(self):
+        for case, damage in REFUSED.items():
+            with self.subTest(case), tempfile.TemporaryDirectory() as work:
+                with tarfile.open(Path(work, 'glibc-2.36.tar.xz'), 'w:xz'):
+                    pass
+                deb = damage(source_deb(work, Path(work, 'glibc-2.36.tar.xz')))
+                with self.assertRaises(linked.Refusal):
+                    linked.glibc_tree(deb, ((LIBC, 'random.o'),))
+
+
+def cache_files(deb):
+    return sorted(deb.parent.glob('*.json'))
+
+
+def unchanged(deb, cache, changes):
+    pass
+
+
+def read_otherwise(deb, cache, changes):
+    changes.enter_context(mock.patch.object(linked, 'READER', 'another reading'))
+
+
+def made_again(deb, cache, changes):
+    source_deb(deb.parent, source_tree(deb.parent / 'again',
+                                       {'stdlib/random.c': BSD.replace('1983', '1984')}))
+
+
+def cut_short(deb, cache, changes):
+    cache.write_bytes(cache.read_bytes()[:100])
+
+
+def other_members_in_its_place(deb, cache, changes):
+    linked.glibc_terms.__wrapped__(deb, libc_members(['qsort.o']), 'x86_64')
+    [other] = [path for path in cache_files(deb) if path != cache]
+    os.replace(other, cache)
+
+
+# What is done after glibc_terms has read a package once, for init-first.o
+# and random.o, before it is asked again for init-first.o and MEMBERS:
+# (change, given the package, the cache file and an ExitStack that undoes
+# the change after the row, MEMBERS, whether the tarball is read again, and
+# whether the terms differ from the first).
+CACHED = {
+    'the same package and members': (unchanged, ['random.o'], False, False),
+    'the package made again with another notice, under the same name': (
+        made_again, ['random.o'], True, True),
+    'other members': (unchanged, ['random.o', 'qsort.o'], True, True),
+    'a cache file cut short': (cut_short, ['random.o'], True, False),
+    'another version of tools/linked.py': (read_otherwise, ['random.o'], True, False),
+    "the cache file of other members under these members' name": (
+        other_members_in_its_place, ['random.o'], True, False),
+}
+
+
+class CachedTerms(unittest.TestCase):
+    def test_kept_by_the_packages_checksum_and_the_members(self):
+        files = {'stdlib/random.c': BSD, 'stdlib/qsort.c': BSD}
+        for case, (change, members, read_again, differs) in CACHED.items():
+            with self.subTest(case), tempfile.TemporaryDirectory() as work, \
+                    contextlib.ExitStack() as changes:
+                deb = source_deb(work, source_tree(work, files))
+                first = linked.glibc_terms.__wrapped__(deb, libc_members(['random.o']), 'x86_64')
+                [cache] = cache_files(deb)
+                change(deb, cache, changes)
+                members = libc_members(members)
+                fresh = linked.tree_terms(*linked.glibc_tree(deb, members), members, 'x86_64')
+                self.assertEqual(fresh != first, differs)
+                with mock.patch.object(linked, 'glibc_tree', wraps=linked.glibc_tree) as read:
+                    self.assertEqual(linked.glibc_terms.__wrapped__(deb, members, 'x86_64'),
+                                     fresh)
+                self.assertEqual(read.called, read_again)
+                # Asked again, it reads what it kept the time before.
+                with mock.patch.object(linked, 'glibc_tree', side_effect=AssertionError):
+                    self.assertEqual(linked.glibc_terms.__wrapped__(deb, members, 'x86_64'),
+                                     fresh)
+
+
+# Sources of random.o, and whether their notice is under BSD's terms, for
+# notice_check.py, which must find each such notice in a THIRD-PARTY made of
+# what glibc_terms gives.
+NOTICES = {
+    'a copyright with a small c': (BSD, True),
+    'a copyright in capitals': (BSD.replace('Copyright (c)', 'COPYRIGHT (C)'), True),
+    'the LGPL alone': (LGPL, False),
+}
+
+
+class NoticeCheck(unittest.TestCase):
+    def test_each_bsd_source_of_the_maps_members_is_in_the_notice(self):
+        for case, (text, bsd) in NOTICES.items():
+            with self.subTest(case), tempfile.TemporaryDirectory() as work:
+                deb = source_deb(work, source_tree(work, {'stdlib/random.c': text}))
+                Path(work, 'dice.map').write_text(f'{LIBC}(init-first.o)\n{LIBC}(random.o)\n',
+                                                  encoding='utf-8')
+                sources = notice_check.bsd_sources(Path(work, 'dice.map'), deb, 'x86_64')
+                self.assertEqual(list(sources), ['stdlib/random.c'] if bsd else [])
+                terms, _, _ = linked.glibc_terms.__wrapped__(deb, libc_members(['random.o']),
+                                                             'x86_64')
+                # Set in as tools/package.py sets the notices in.
+                given = '\n\n'.join(notice.replace('\n', '\n    ') for notice, _, _ in terms)
+                self.assertEqual(notice_check.lacking(sources, given), [])
+                self.assertEqual(notice_check.lacking(sources, ''), list(sources))
 
 
 # Members of an archive that ar makes, by name, with their bytes: short and
@@ -267,7 +475,7 @@ class ArchiveMembers(unittest.TestCase):
             subprocess.run(['ar', 'rcS', 'two.a', 'a.o', 'b.o', 'again/b.o'], cwd=work,
                            check=True)
             self.assertEqual(linked.object_bytes(str(Path(work, 'two.a')), 'a.o'), b'odd')
-            with self.assertRaises(linked.Unknown):
+            with self.assertRaises(linked.Refusal):
                 linked.object_bytes(str(Path(work, 'two.a')), 'b.o')
 
 

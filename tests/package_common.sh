@@ -129,6 +129,7 @@ static_notices() {
     # terms travel with it, as the source that the release carries says.
     source_deb=${DICE_PACKAGES:-$(dirname "$packager")/../build/glibc-source}/glibc-source_${glibc_source}_all.deb
     [ -f "$source_deb" ] || fail "no $source_deb"
+    /usr/bin/python3 "$(dirname "$0")/notice_check.py" "$build/dice-static.map" "$1/THIRD-PARTY" "$source_deb" || fail "THIRD-PARTY lacks a notice under BSD's terms of the static dice's sources"
     dpkg-deb --fsys-tarfile "$source_deb" | tar -xf - -C "$work" --wildcards './usr/src/glibc/glibc-*.tar.xz'
     tar -xJf "$work"/usr/src/glibc/glibc-*.tar.xz -C "$work" --wildcards '*/stdlib/random.c'
     for line in "$(grep -m1 'Copyright.*Regents' "$work"/glibc-*/stdlib/random.c)" \

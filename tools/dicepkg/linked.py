@@ -8,8 +8,9 @@ runtime, the paragraphs of its copyright file that cover the members.
 """
 
 import functools
+import hashlib
 import io
-import lzma
+import json
 import os
 import re
 import subprocess
@@ -18,7 +19,7 @@ import tempfile
 import textwrap
 from pathlib import Path
 
-from debian import copyright, debfile
+from debian import copyright
 
 from dicepkg import Refusal
 
@@ -35,13 +36,11 @@ LICENCES = {'glibc': 'LGPL-2.1-or-later', 'gcc': 'GPL-3.0-or-later WITH GCC-exce
 # parts under, as SPDX names them, or as a reference of its own to a
 # licence that SPDX has no name for.
 SPDX = {'ZPL-2.1': 'ZPL-2.1', 'public-domain': 'LicenseRef-public-domain'}
+# What glibc_terms() keeps is of this file's reading, as these bytes read.
+READER = hashlib.sha256(Path(__file__).read_bytes()).hexdigest()
 # A member built from a grammar holds the parser that Bison made of it, whose
 # skeleton is under these terms, which glibc's source does not carry.
 GRAMMAR = 'GPL-3.0-or-later WITH Bison-exception-2.2'
-
-
-# What the link map shows and nothing here can account for stops the work.
-Unknown = Refusal
 
 
 def inputs(link_map):
@@ -110,9 +109,9 @@ def holdings(build, link_map):
     code, by library: its origin, as origin() gives it, and under 'inputs'
     the (file, member) pairs that came from it. The build's own objects,
     named by relative paths or under the build's folder, are dice's.
-    Raises Unknown for an object that no package holds, or whose package
-    is of a library that the notices do not name, and for a map that names
-    no object of the system's C runtime, as one that GNU ld did not write."""
+    Refuses an object that no package holds, or whose package is of a
+    library that the notices do not name, and a map that names no object
+    of the system's C runtime, as one that GNU ld did not write."""
     libraries = LIBRARIES[build.system]
     found = {}
     packages = {}
@@ -123,20 +122,20 @@ def holdings(build, link_map):
         if path not in packages:
             package = owning_package(path)
             if package is None:
-                raise Unknown(f'{link_map} names {path}, which no package holds')
+                raise Refusal(f'{link_map} names {path}, which no package holds')
             packages[path] = origin(package, libraries)
             if packages[path] is None:
-                raise Unknown(f'{link_map} names {path}, of the package {package}, which is '
+                raise Refusal(f'{link_map} names {path}, of the package {package}, which is '
                               f'none of {", ".join(libraries.values())}')
         library, where = packages[path]
         held = found.setdefault(library, dict(where, inputs=[]))
         if held['package'] != where['package']:
-            raise Unknown(f'{link_map} names objects of both {held["package"]} and '
+            raise Refusal(f'{link_map} names objects of both {held["package"]} and '
                           f'{where["package"]} as {library}')
         held['inputs'].append((path, member))
     runtime = next(iter(libraries))
     if runtime not in found:
-        raise Unknown(f'{link_map} names no object of {libraries[runtime]}, which every program '
+        raise Refusal(f'{link_map} names no object of {libraries[runtime]}, which every program '
                       'links: it is no link map that GNU ld wrote, or not of this program')
     return found
 
@@ -147,7 +146,7 @@ def archive_members(archive):
     members share stands for neither, as a link map cannot tell which."""
     data = Path(archive).read_bytes()
     if not data.startswith(b'!<arch>\n'):
-        raise Unknown(f'{archive} is no ar archive, or a thin one')
+        raise Refusal(f'{archive} is no ar archive, or a thin one')
     members, shared, names = {}, set(), b''
     place = 8
     while place + 60 <= len(data):
@@ -178,22 +177,88 @@ def object_bytes(path, member):
     try:
         return archive_members(path)[member]
     except KeyError:
-        raise Unknown(f'{path} holds no member {member}, or more than one of that '
+        raise Refusal(f'{path} holds no member {member}, or more than one of that '
                       'name') from None
 
 
-def glibc_tree(source_deb):
+class Kept:
+    """What glibc_tree() keeps of a tarball of glibc's source, read as a
+    tarfile is: every name in it, and the bytes of the files that it kept.
+    A file that it lists and did not keep is refused, not taken as absent."""
+
+    def __init__(self, names, files, links):
+        self.names, self.files, self.links = names, files, links
+        self.listed = set(names)
+
+    def getnames(self):
+        return self.names
+
+    def extractfile(self, name):
+        name = self.links.get(name, name)
+        if name in self.files:
+            return io.BytesIO(self.files[name])
+        if name in self.listed:
+            raise Refusal(f'{name} of glibc\'s source was not kept where it was read, as '
+                          'wanted() of tools/dicepkg/linked.py does not name it')
+        raise KeyError(name)
+
+
+def member_stem(member):
+    """The name of the sources that glibc builds MEMBER, an object, from."""
+    return re.sub(r'\.o[A-Za-z]*$', '', member)
+
+
+def wanted(path, stems):
+    """Whether the terms of members whose stems are STEMS may need the file
+    PATH, below the top of glibc's source: a file that search_path(),
+    subdirectories() or member_sources() reads, or a source of one of STEMS."""
+    folder, _, file = path.rpartition('/')
+    stem, dot, extension = file.rpartition('.')
+    return (path == 'Makeconfig'
+            or (folder.startswith('sysdeps/') and file in (
+                'Implies', 'Implies-before', 'Implies-after', 'Subdirs', 'syscalls.list'))
+            or (bool(dot) and extension in ('S', 'c', 'y') and stem in stems))
+
+
+def glibc_tree(source_deb, members):
     """The tarball of glibc's source in SOURCE_DEB, Debian's glibc-source
-    package, as an open tarfile, and the name of its top folder."""
-    data = debfile.DebFile(str(source_deb)).data.tgz()
-    for entry in data.getmembers():
-        if re.fullmatch(r'(\./)?usr/src/glibc/glibc-[^/]*\.tar\.xz', entry.name):
-            # Unpacked whole, so that each file can be read where it lies.
-            unpacked = lzma.decompress(data.extractfile(entry).read())
-            tree = tarfile.open(fileobj=io.BytesIO(unpacked), mode='r:')
-            top = re.sub(r'^(\./)?usr/src/glibc/|\.tar\.xz$', '', entry.name)
-            return tree, top
-    raise Unknown(f'{source_deb} holds no usr/src/glibc/glibc-*.tar.xz')
+    package, as a Kept of what the terms of MEMBERS need, and the name of
+    its top folder. Both tarballs are read as streams, once."""
+    stems = {member_stem(member) for _, member in members}
+    found = None
+    with subprocess.Popen(['dpkg-deb', '--fsys-tarfile', str(source_deb)],
+                          stdout=subprocess.PIPE) as unpacked:
+        try:
+            with tarfile.open(fileobj=unpacked.stdout, mode='r|') as data:
+                for entry in data:
+                    if found or not re.fullmatch(r'(\./)?usr/src/glibc/glibc-[^/]*\.tar\.xz',
+                                                 entry.name):
+                        continue
+                    top = re.sub(r'^(\./)?usr/src/glibc/|\.tar\.xz$', '', entry.name)
+                    names, files, links = [], {}, {}
+                    with tarfile.open(fileobj=data.extractfile(entry), mode='r|xz') as tree:
+                        for file in tree:
+                            names.append(file.name)
+                            if not wanted(file.name[len(top) + 1:], stems):
+                                continue
+                            if file.isfile():
+                                files[file.name] = tree.extractfile(file).read()
+                            elif file.issym():
+                                links[file.name] = os.path.normpath(
+                                    f'{os.path.dirname(file.name)}/{file.linkname}')
+                            elif file.islnk():
+                                links[file.name] = file.linkname
+                    found = Kept(names, files, links), top
+        except tarfile.TarError as error:
+            raise Refusal(f'{source_deb} cannot be read as a package of glibc\'s source: '
+                          f'{error}') from None
+        # dpkg-deb writes the tar's padding after its end.
+        unpacked.stdout.read()
+    if unpacked.returncode:
+        raise Refusal(f'dpkg-deb could not read {source_deb}')
+    if not found:
+        raise Refusal(f'{source_deb} holds no usr/src/glibc/glibc-*.tar.xz')
+    return found
 
 
 def search_path(tree, top, cpu):
@@ -235,7 +300,7 @@ def search_path(tree, top, cpu):
         queue = (implied(path, 'Implies') + queue + implied(path, 'Implies-before') + parent
                  + implied(path, 'Implies-after'))
     if cpu not in found:
-        raise Unknown(f"glibc's source has no sysdeps/{cpu}: this processor's folder is "
+        raise Refusal(f"glibc's source has no sysdeps/{cpu}: this processor's folder is "
                       'named otherwise there')
     return found + ['generic']
 
@@ -268,7 +333,7 @@ def terms_licence(notice):
         if 'endorse or promote products' in notice:
             return 'BSD-3-Clause'
         return 'BSD-2-Clause'
-    raise Unknown('glibc\'s source states these terms of a member that dice holds, which have '
+    raise Refusal('glibc\'s source states these terms of a member that dice holds, which have '
                   f'no SPDX name here:\n{notice}\nName them in terms_licence of '
                   'tools/dicepkg/linked.py')
 
@@ -281,7 +346,7 @@ def subdirectories(tree, top, folders):
     try:
         text = tree.extractfile(f'{top}/Makeconfig').read().decode('utf-8', errors='replace')
     except KeyError:
-        raise Unknown("glibc's source has no Makeconfig, which names its subdirectories") from None
+        raise Refusal("glibc's source has no Makeconfig, which names its subdirectories") from None
     found = set()
     # Its lines go on past a backslash.
     for words in re.findall(r'^all-subdirs\s*\+?=((?:.*\\\n)*.*)', text, re.MULTILINE):
@@ -298,7 +363,7 @@ def subdirectories(tree, top, folders):
             if words:
                 (inhibited if words[0] == 'inhibit' else found).add(words[-1])
     if not found:
-        raise Unknown("glibc's Makeconfig names no all-subdirs, its subdirectories")
+        raise Refusal("glibc's Makeconfig names no all-subdirs, its subdirectories")
     return found - inhibited
 
 
@@ -332,9 +397,9 @@ def member_sources(tree, top, members, cpu):
             found.setdefault(stem, []).append((len(folders), kinds.index(extension), path))
     sources = {}
     for archive, member in members:
-        stem = re.sub(r'\.o[A-Za-z]*$', '', member)
+        stem = member_stem(member)
         if stem not in found:
-            raise Unknown(f"glibc's source has no file of {Path(archive).name}({member}), and "
+            raise Refusal(f"glibc's source has no file of {Path(archive).name}({member}), and "
                           'no syscalls.list names it, so its terms are not known')
         first = min(found[stem], key=lambda where: where[:2])
         if first[0] < len(folders):
@@ -351,8 +416,37 @@ def member_sources(tree, top, members, cpu):
 @functools.lru_cache
 def glibc_terms(source_deb, members, cpu):
     """What tree_terms() gives of the tree of glibc's source in SOURCE_DEB,
-    Debian's glibc-source package."""
-    return tree_terms(*glibc_tree(source_deb), members, cpu)
+    Debian's glibc-source package; kept beside it, by the SHA-256 of its
+    bytes, the processor, the members and this file's READER, and read from
+    there again."""
+    with open(source_deb, 'rb') as deb:
+        digest = hashlib.file_digest(deb, 'sha256').hexdigest()
+    key = {'deb': digest, 'cpu': cpu, 'members': [list(pair) for pair in members],
+           'reader': READER}
+    cache = Path(source_deb).parent / '{}-{}-{}.json'.format(
+        key['deb'], cpu,
+        hashlib.sha256(json.dumps([key['members'], READER]).encode()).hexdigest()[:16])
+    try:
+        kept = json.loads(cache.read_text(encoding='utf-8'))
+        if {name: kept[name] for name in key} == key:
+            return ([(notice, list(sources), list(linked)) for notice, sources, linked
+                     in kept['terms']], tuple(kept['years']), list(kept['grammars']))
+    # A file cut short, or of another shape, is read anew.
+    except (OSError, ValueError, KeyError, TypeError):
+        pass
+    terms = tree_terms(*glibc_tree(source_deb, members), members, cpu)
+    written = None
+    try:
+        # Written whole, under another name, as another build may read it at once.
+        with tempfile.NamedTemporaryFile('w', encoding='utf-8', dir=cache.parent,
+                                         prefix=f'.{cache.name}.', delete=False) as written:
+            json.dump(dict(key, terms=terms[0], years=terms[1], grammars=terms[2]), written)
+        os.replace(written.name, cache)
+    # Where it cannot be kept, it is read off the source again the next time.
+    except OSError:
+        if written:
+            Path(written.name).unlink(missing_ok=True)
+    return terms
 
 
 def tree_terms(tree, top, members, cpu):
@@ -387,7 +481,7 @@ def tree_terms(tree, top, members, cpu):
                 sources.add(path)
                 linked.add(f'{Path(archive).name}({member})')
     if not years:
-        raise Unknown("No source of glibc's members that dice holds names the Free Software "
+        raise Refusal("No source of glibc's members that dice holds names the Free Software "
                       "Foundation's copyright")
     notices = [(notice, sorted(sources), sorted(linked))
                for notice, (sources, linked) in terms.items()]
@@ -431,7 +525,7 @@ def copyright_excerpt(path, sources):
         # The default paragraph comes first, and matches any path.
         paragraph = whole.find_files_paragraph(source or '')
         if paragraph is None:
-            raise Unknown(f'{path} has no paragraph for {source}, the source of {name}')
+            raise Refusal(f'{path} has no paragraph for {source}, the source of {name}')
         chosen.setdefault(id(paragraph), (paragraph, [], []))[1].append(name)
         chosen[id(paragraph)][2].append(source)
     excerpt = copyright.Copyright()
@@ -478,7 +572,7 @@ def excerpt_licence(excerpt):
     for paragraph in copyright.Copyright(excerpt.splitlines(True)).all_files_paragraphs():
         for name in re.split(r' (?:and|or) ', paragraph.license.synopsis):
             if name not in SPDX:
-                raise Unknown(f'A part of the mingw-w64 runtime in dice.exe is under "{name}", '
+                raise Refusal(f'A part of the mingw-w64 runtime in dice.exe is under "{name}", '
                               'which has no SPDX name here: name it in SPDX of '
                               'tools/dicepkg/linked.py')
             names.append(SPDX[name])
