@@ -289,6 +289,31 @@ class MemberSources(unittest.TestCase):
         self.assertEqual(streamed[2], grammars)
 
 
+# Trees whose terms cannot be read, each with TREE's files that it changes,
+# the libc.a members read, the processor, and what the refusal says.
+UNREADABLE = {
+    'a processor that sysdeps has no folder of': (
+        {}, [], 'nosuchcpu', "glibc's source has no sysdeps/nosuchcpu"),
+    'a Makeconfig that names no subdirectories': (
+        {'Makeconfig': '# none\n', 'sysdeps/nptl/Subdirs': ''}, [], 'x86_64',
+        "Makeconfig names no all-subdirs"),
+    'a member whose source is nowhere': (
+        {}, ['nosuch.o'], 'x86_64', "glibc's source has no file of libc.a(nosuch.o)"),
+    "sources that do not name the Free Software Foundation's copyright": (
+        {'csu/init-first.c': BSD}, [], 'x86_64', "names the Free Software Foundation's"),
+}
+
+
+class UnreadableTree(unittest.TestCase):
+    def test_terms_that_cannot_be_read_are_refused(self):
+        for case, (files, members, cpu, words) in UNREADABLE.items():
+            with self.subTest(case), tempfile.TemporaryDirectory() as work:
+                with tarfile.open(source_tree(work, files)) as tree, \
+                        self.assertRaises(linked.Refusal) as refused:
+                    linked.tree_terms(tree, 'glibc-2.36', libc_members(members), cpu)
+                self.assertIn(words, str(refused.exception))
+
+
 # Files of a tree beside TREE's, read for the terms of random.o: what
 # glibc_tree() gives of each, as the bytes it kept, or the error that it raises.
 KEPT = {
