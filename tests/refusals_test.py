@@ -25,7 +25,7 @@ from dicepkg import (Refusal, build, changelog, deb, linked, notices,  # noqa: E
 
 # A Linux build of dice as its package.json describes it.
 FACTS = {'version': '1.0.0', 'summary': 'dice', 'system': 'Linux', 'processor': 'x86_64',
-         'arch': '', 'compiler': 'c++', 'objcopy': 'objcopy', 'readelf': 'readelf',
+         'arch': '', 'objcopy': 'objcopy', 'readelf': 'readelf',
          'objdump': 'objdump', 'static': '', 'link_maps': True}
 
 

@@ -9,7 +9,9 @@ in build/package/; with --arch ARCH, it cross-builds for that Debian
 architecture into build/ARCH-package/; with --windows, into
 build/windows-package/. With --build-dir, it packages a build that is
 already made instead, into --out. DEBFULLNAME and DEBEMAIL name whoever
-makes the packages, whom the Debian package and the RPM name.
+makes the packages, whom the Linux packages name: the Debian package and
+the RPM as their maintainer, the static tarball's notice as who offers its
+source.
 
 dpkg-deb makes the Debian package, rpmbuild the RPM from
 packaging/dice.rpmbuild, and this the tarball and the ZIP, all from what
@@ -52,6 +54,7 @@ def main():
         out.mkdir(parents=True, exist_ok=True)
     else:
         if not arguments.windows:
+            # Refused before the build rather than after it.
             changelog.maintainer()
         preset = 'windows-package' if arguments.windows else (
             'cross-package' if arguments.arch else 'package')

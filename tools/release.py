@@ -13,11 +13,11 @@ the same bytes however often, wherever and whenever it is made from one
 commit: every time stamp is SOURCE_DATE_EPOCH, by default the commit's.
 
 Run from a clean clone, or from the source archive with DICE_SOURCE_ARCHIVE
-naming it; DEBFULLNAME and DEBEMAIL name whoever makes the release. It
-first checks that every package that .ci/packages.txt lists for a release
-is installed, with each architecture's cross compiler, and that
-CHANGELOG.md's newest release is the version of CMakeLists.txt, dated no
-later than today.
+naming it; DEBFULLNAME and DEBEMAIL name whoever makes the release. Before
+it builds, it checks that every package that .ci/packages.txt lists for a
+release is installed, with each architecture's cross compiler; once the
+native build is configured, that CHANGELOG.md's newest release is its
+version, dated no later than today.
 """
 
 import argparse
@@ -28,6 +28,8 @@ sys.dont_write_bytecode = True
 try:
     from dicepkg import release, report_failures
 except ImportError as missing:
+    if missing.name not in ('apt_pkg', 'debian'):
+        raise
     sys.exit(f'{sys.argv[0]}: Debian\'s python3 lacks {missing.name}: the release needs the '
              'packages python3-apt and python3-debian (apt-get install python3-apt python3-debian)')
 

@@ -2,13 +2,14 @@
 # SPDX-License-Identifier: MIT
 """What makes dice's packages and releases, a module for each job:
 
-build      what a configured build says of itself, and staging its install
+build      a build, configured, made and staged, and the source's commit
 changelog  CHANGELOG.md's releases, and the packages' changelogs from them
 deb, rpm   the Debian package and the RPM
 archives   the tarball and the ZIP
 packages   each package of a build, made by its module
-linked     what a program holds of others' code, read off its link map
-notices    the notices and the licences of that
+linked     what a program holds of others' code, read off its link map,
+           the C library's source and the runtime's copyright file
+notices    the notices and licences of that, and of dice's own
 sbom       the release's bill of materials
 buildinfo  what made the release
 release    the release, its checks and its signature

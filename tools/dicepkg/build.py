@@ -1,7 +1,8 @@
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
-"""A build of dice as its package.json describes it, and its installed
-tree staged for a package."""
+"""A build of dice: configured and made with a preset, as its package.json
+describes it, from the commit that the source folder holds, and its
+installed tree staged for a package."""
 
 import dataclasses
 import json
@@ -24,7 +25,6 @@ class Build:
     system: str
     processor: str
     arch: str
-    compiler: str
     objcopy: str
     readelf: str
     objdump: str

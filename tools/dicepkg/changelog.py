@@ -66,12 +66,12 @@ def maintainer():
     return f'{name} <{address}>'
 
 
-def entries(form, packager, version, newest_time):
-    """Each release, oldest first, as (release, time signed, lines of FORM's
-    layout, 'debian' or 'rpm'): signed by PACKAGER at midnight UTC of its
-    date, or the newest at NEWEST_TIME (seconds since 1970) where that is
-    later, so that a release made on the day of the one before it is dated
-    after it."""
+def entries(form, version, newest_time):
+    """Each release, oldest first, as (release, time signed, lines), its
+    lines laid out as FORM, 'debian' or 'rpm', has them: signed at midnight
+    UTC of its date, or the newest at NEWEST_TIME (seconds since 1970) where
+    that is later, so that a release made on the day of the one before it
+    is dated after it. CHANGELOG.md's newest release must be VERSION."""
     notes = releases()
     newest(version)
     section, item, more = ('  * {}:', '    - {}', '      {}') if form == 'debian' else (
@@ -88,9 +88,9 @@ def entries(form, packager, version, newest_time):
 
 
 def debian(packager, version, newest_time):
-    """The Debian changelog, as Debian's policy lays it out."""
+    """The Debian changelog, as Debian's policy lays it out, signed by PACKAGER."""
     log = changelog.Changelog()
-    for release, signed, lines in entries('debian', packager, version, newest_time):
+    for release, signed, lines in entries('debian', version, newest_time):
         log.new_block(package='dice', version=release.version, distributions='unstable',
                       urgency='medium', author=packager, date=email.utils.format_datetime(signed),
                       changes=[''] + lines + [''])
@@ -98,8 +98,8 @@ def debian(packager, version, newest_time):
 
 
 def rpm(packager, version, newest_time):
-    """The RPM's %changelog, newest first."""
+    """The RPM's %changelog, newest first, signed by PACKAGER."""
     return '\n'.join(reversed([
         f'* {signed:%a %b %d %Y} {packager} - {release.version}-1\n'
         + ''.join(f'{line}\n' for line in lines)
-        for release, signed, lines in entries('rpm', packager, version, newest_time)]))
+        for release, signed, lines in entries('rpm', version, newest_time)]))
