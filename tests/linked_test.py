@@ -1,12 +1,12 @@
 #!/usr/bin/python3
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
-"""Tables of cases for what tools/dicepkg/linked.py reads: the objects
-that a link map names, whatever the language of its headings, the comments of a C
-source as glibc's members state their terms in them, the file of
-glibc's source that each member is built from, and what is kept of that
-source, read as a stream off a glibc-source package, and kept beside
-it by its checksum."""
+"""Tables of cases for what tools/dicepkg/linked.py and glibc.py read: the
+objects that a link map names, whatever the language of its headings, the
+comments of a C source as glibc's members state their terms in them, the
+file of glibc's source that each member is built from, and what is kept
+of that source, read as a stream off a glibc-source package, and kept
+beside it by its checksum."""
 
 import contextlib
 import os
@@ -20,7 +20,7 @@ from pathlib import Path
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'tools'))
-from dicepkg import linked  # noqa: E402
+from dicepkg import glibc, linked  # noqa: E402
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import notice_check  # noqa: E402
 
@@ -96,7 +96,7 @@ class SourceComments(unittest.TestCase):
     def test_comment_without_delimiters_stars_or_indentation(self):
         for case, (source, text) in COMMENTS.items():
             with self.subTest(case):
-                self.assertEqual(linked.comments(f'#include <x.h>\n{source}\nint x;\n'), [text])
+                self.assertEqual(glibc.comments(f'#include <x.h>\n{source}\nint x;\n'), [text])
 
 
 # Notices of glibc's members, and the SPDX names of their terms.
@@ -116,11 +116,11 @@ class TermsLicence(unittest.TestCase):
     def test_named_terms(self):
         for case, (notice, name) in TERMS.items():
             with self.subTest(case):
-                self.assertEqual(linked.terms_licence(notice), name)
+                self.assertEqual(glibc.terms_licence(notice), name)
 
     def test_unknown_terms_are_refused(self):
         with self.assertRaises(linked.Refusal):
-            linked.terms_licence('Permission to use, copy, modify and distribute this software')
+            glibc.terms_licence('Permission to use, copy, modify and distribute this software')
 
 
 # A small tree of glibc's source for x86-64 Linux, as search_path() and
@@ -261,15 +261,15 @@ def libc_members(members):
 
 
 def tree_terms(files, members):
-    """What linked.tree_terms gives of TREE with FILES beside it, for x86-64,
-    of init-first.o and the libc.a MEMBERS; and what linked.glibc_terms
+    """What glibc.tree_terms gives of TREE with FILES beside it, for x86-64,
+    of init-first.o and the libc.a MEMBERS; and what glibc.glibc_terms
     gives of a glibc-source package of that tree, read afresh."""
     with tempfile.TemporaryDirectory() as work:
         tarball = source_tree(work, files)
         with tarfile.open(tarball) as tree:
-            read = linked.tree_terms(tree, 'glibc-2.36', libc_members(members), 'x86_64')
-        streamed = linked.glibc_terms.__wrapped__(source_deb(work, tarball),
-                                                  libc_members(members), 'x86_64')
+            read = glibc.tree_terms(tree, 'glibc-2.36', libc_members(members), 'x86_64')
+        streamed = glibc.glibc_terms.__wrapped__(source_deb(work, tarball),
+                                                 libc_members(members), 'x86_64')
         return read, streamed
 
 
@@ -310,7 +310,7 @@ class UnreadableTree(unittest.TestCase):
             with self.subTest(case), tempfile.TemporaryDirectory() as work:
                 with tarfile.open(source_tree(work, files)) as tree, \
                         self.assertRaises(linked.Refusal) as refused:
-                    linked.tree_terms(tree, 'glibc-2.36', libc_members(members), cpu)
+                    glibc.tree_terms(tree, 'glibc-2.36', libc_members(members), cpu)
                 self.assertIn(words, str(refused.exception))
 
 
@@ -359,8 +359,8 @@ class StreamedTree(unittest.TestCase):
         with tempfile.TemporaryDirectory() as work:
             tarball = source_tree(work, {'stdlib/random.c': BSD},
                                   {'stdlib/random-link.c': 'random.c'})
-            kept, top = linked.glibc_tree(source_deb(work, tarball),
-                                          ((LIBC, 'random.o'), (LIBC, 'random-link.o')))
+            kept, top = glibc.glibc_tree(source_deb(work, tarball),
+                                         ((LIBC, 'random.o'), (LIBC, 'random-link.o')))
             self.assertEqual(top, 'glibc-2.36')
             with tarfile.open(tarball) as tree:
                 self.assertEqual(kept.getnames(), tree.getnames())
@@ -380,7 +380,7 @@ class StreamedTree(unittest.TestCase):
                     pass
                 deb = damage(source_deb(work, Path(work, 'glibc-2.36.tar.xz')))
                 with self.assertRaises(linked.Refusal):
-                    linked.glibc_tree(deb, ((LIBC, 'random.o'),))
+                    glibc.glibc_tree(deb, ((LIBC, 'random.o'),))
 
 
 def cache_files(deb):
@@ -392,7 +392,7 @@ def unchanged(deb, cache, changes):
 
 
 def read_otherwise(deb, cache, changes):
-    changes.enter_context(mock.patch.object(linked, 'READER', 'another reading'))
+    changes.enter_context(mock.patch.object(glibc, 'READER', 'another reading'))
 
 
 def made_again(deb, cache, changes):
@@ -405,7 +405,7 @@ def cut_short(deb, cache, changes):
 
 
 def other_members_in_its_place(deb, cache, changes):
-    linked.glibc_terms.__wrapped__(deb, libc_members(['qsort.o']), 'x86_64')
+    glibc.glibc_terms.__wrapped__(deb, libc_members(['qsort.o']), 'x86_64')
     [other] = [path for path in cache_files(deb) if path != cache]
     os.replace(other, cache)
 
@@ -434,19 +434,19 @@ class CachedTerms(unittest.TestCase):
             with self.subTest(case), tempfile.TemporaryDirectory() as work, \
                     contextlib.ExitStack() as changes:
                 deb = source_deb(work, source_tree(work, files))
-                first = linked.glibc_terms.__wrapped__(deb, libc_members(['random.o']), 'x86_64')
+                first = glibc.glibc_terms.__wrapped__(deb, libc_members(['random.o']), 'x86_64')
                 [cache] = cache_files(deb)
                 change(deb, cache, changes)
                 members = libc_members(members)
-                fresh = linked.tree_terms(*linked.glibc_tree(deb, members), members, 'x86_64')
+                fresh = glibc.tree_terms(*glibc.glibc_tree(deb, members), members, 'x86_64')
                 self.assertEqual(fresh != first, differs)
-                with mock.patch.object(linked, 'glibc_tree', wraps=linked.glibc_tree) as read:
-                    self.assertEqual(linked.glibc_terms.__wrapped__(deb, members, 'x86_64'),
+                with mock.patch.object(glibc, 'glibc_tree', wraps=glibc.glibc_tree) as read:
+                    self.assertEqual(glibc.glibc_terms.__wrapped__(deb, members, 'x86_64'),
                                      fresh)
                 self.assertEqual(read.called, read_again)
                 # Asked again, it reads what it kept the time before.
-                with mock.patch.object(linked, 'glibc_tree', side_effect=AssertionError):
-                    self.assertEqual(linked.glibc_terms.__wrapped__(deb, members, 'x86_64'),
+                with mock.patch.object(glibc, 'glibc_tree', side_effect=AssertionError):
+                    self.assertEqual(glibc.glibc_terms.__wrapped__(deb, members, 'x86_64'),
                                      fresh)
 
 
@@ -469,8 +469,8 @@ class NoticeCheck(unittest.TestCase):
                                                   encoding='utf-8')
                 sources = notice_check.bsd_sources(Path(work, 'dice.map'), deb, 'x86_64')
                 self.assertEqual(list(sources), ['stdlib/random.c'] if bsd else [])
-                terms, _, _ = linked.glibc_terms.__wrapped__(deb, libc_members(['random.o']),
-                                                             'x86_64')
+                terms, _, _ = glibc.glibc_terms.__wrapped__(deb, libc_members(['random.o']),
+                                                            'x86_64')
                 # Set in as tools/package.py sets the notices in.
                 given = '\n\n'.join(notice.replace('\n', '\n    ') for notice, _, _ in terms)
                 self.assertEqual(notice_check.lacking(sources, given), [])

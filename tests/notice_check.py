@@ -18,7 +18,7 @@ from pathlib import Path
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'tools'))
-from dicepkg import linked  # noqa: E402
+from dicepkg import glibc, linked  # noqa: E402
 
 GRANT = 'redistribution and use in source and binary forms'
 
@@ -32,19 +32,19 @@ def bsd_sources(link_map, source_deb, cpu):
     comments under BSD's terms: those comments, and the members built from
     it, by the source's path in glibc's tree. An archive is glibc's where
     the package that holds it was built from glibc, as dpkg says."""
-    glibc = {}
+    of_glibc = {}
     for archive in {archive for archive, member in linked.inputs(link_map) if member}:
         package = linked.owning_package(archive)
-        glibc[archive] = bool(package and linked.origin(
+        of_glibc[archive] = bool(package and linked.origin(
             package, {'glibc': linked.LIBRARIES['Linux']['glibc']}))
     members = tuple((archive, member) for archive, member in linked.inputs(link_map)
-                    if member and glibc[archive])
-    tree, top = linked.glibc_tree(source_deb, members)
+                    if member and of_glibc[archive])
+    tree, top = glibc.glibc_tree(source_deb, members)
     found = {}
-    for (archive, member), paths in linked.member_sources(tree, top, members, cpu).items():
+    for (archive, member), paths in glibc.member_sources(tree, top, members, cpu).items():
         for path in paths:
             text = tree.extractfile(f'{top}/{path}').read().decode('utf-8', errors='replace')
-            notices = [comment for comment in linked.comments(text)
+            notices = [comment for comment in glibc.comments(text)
                        if GRANT in words(comment).lower()]
             if notices:
                 found.setdefault(path, (notices, []))[1].append(f'{Path(archive).name}({member})')

@@ -20,8 +20,8 @@ from unittest import mock
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'tools'))
-from dicepkg import (Refusal, build, changelog, deb, linked, notices,  # noqa: E402
-                     packages, release)
+from dicepkg import (Refusal, build, changelog, deb, glibc, linked,  # noqa: E402
+                     mingw, notices, packages, release)
 
 # A Linux build of dice as its package.json describes it.
 FACTS = {'version': '1.0.0', 'summary': 'dice', 'system': 'Linux', 'processor': 'x86_64',
@@ -106,10 +106,10 @@ def project_key(work, made):
     environment(DICE_SIGNING_KEY=minisign_keys(work, 'mine'))
 
 
-def configured(work):
-    """The folder of a configured build of dice."""
+def configured(work, **facts):
+    """The folder of a configured build of dice, with FACTS in its package.json."""
     (work / 'build').mkdir()
-    (work / 'build/package.json').write_text(json.dumps(FACTS))
+    (work / 'build/package.json').write_text(json.dumps(dict(FACTS, **facts)))
     return work / 'build'
 
 
@@ -220,6 +220,9 @@ REFUSALS = [
      lambda work: release.key_id(work / 'dice.pub'), 'is no minisign public key'),
     ('a folder that is no build', None, lambda work: build.read(work),
      'is no configured build of dice: it has no package.json'),
+    ('a build configured by another source', None,
+     lambda work: build.read(configured(work, compiler='c++')),
+     'package.json is not as this source writes it: configure the build again'),
     ('a package of another system', None,
      lambda work: packages.formats(linux_build(work, system='Windows'), ['deb']),
      'A Windows build makes no deb'),
@@ -245,14 +248,14 @@ REFUSALS = [
     ('an archive that is no ar archive', lambda work: (work / 'x.a').write_text('text'),
      lambda work: linked.archive_members(str(work / 'x.a')), 'is no ar archive'),
     ('unknown terms in the C library\'s source', None,
-     lambda work: linked.terms_licence('Permission to use, copy, modify and distribute'),
+     lambda work: glibc.terms_licence('Permission to use, copy, modify and distribute'),
      'which have no SPDX name here'),
     ('a runtime object that its copyright file does not cover', None,
-     lambda work: linked.copyright_excerpt(
+     lambda work: mingw.copyright_excerpt(
          copyright_file(work, 'Files: src/*\nCopyright: A\nLicense: ZPL-2.1\n'), {'x.o': 'y.c'}),
      'has no paragraph for y.c, the source of x.o'),
     ('a runtime object under unknown terms', None,
-     lambda work: linked.excerpt_licence(copyright_file(
+     lambda work: mingw.excerpt_licence(copyright_file(
          work, 'Files: *\nCopyright: A\nLicense: Unknown-1\n Text.\n').read_text()),
      'is under "Unknown-1", which has no SPDX name here'),
     ('a cross build without glibc symbol versions', None,

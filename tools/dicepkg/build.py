@@ -54,7 +54,11 @@ def read(folder):
     """The build in FOLDER."""
     if not (folder / 'package.json').is_file():
         raise Refusal(f'{folder} is no configured build of dice: it has no package.json')
-    build = Build(dir=folder, **json.loads((folder / 'package.json').read_text(encoding='utf-8')))
+    facts = json.loads((folder / 'package.json').read_text(encoding='utf-8'))
+    if set(facts) != {field.name for field in dataclasses.fields(Build)} - {'dir', 'debian', 'rpm'}:
+        raise Refusal(f'{folder}/package.json is not as this source writes it: configure the '
+                      'build again')
+    build = Build(dir=folder, **facts)
     if build.system != 'Linux':
         return build
     debian = build.arch or run('dpkg-architecture', '-qDEB_HOST_ARCH')

@@ -13,7 +13,7 @@ from pathlib import Path
 
 from debian import copyright, debfile
 
-from dicepkg import BUILD, TOP, Refusal, linked, run
+from dicepkg import BUILD, TOP, Refusal, glibc, linked, mingw, run
 
 
 def holdings(build, static=False):
@@ -27,12 +27,12 @@ def holdings(build, static=False):
     return linked.holdings(build, link_map)
 
 
-def glibc_source(glibc, fresh=False):
-    """Debian's package of the source of GLIBC, a library of holdings(), as
-    apt finds it in the archive and checks it against the archive's signed
-    index: build/glibc-source/glibc-source_VERSION_all.deb, fetched once,
-    or, FRESH, again."""
-    source = glibc['source']
+def glibc_source(origin, fresh=False):
+    """Debian's package of the source of glibc, whose ORIGIN holdings()
+    gives, as apt finds it in the archive and checks it against the
+    archive's signed index: build/glibc-source/glibc-source_VERSION_all.deb,
+    fetched once, or, FRESH, again."""
+    source = origin['source']
     kept = BUILD / 'glibc-source' / f'glibc-source_{source}_all.deb'
     if kept.is_file() and not fresh:
         return kept
@@ -69,19 +69,19 @@ def copyright_text(deb):
         f'usr/share/doc/{package}/copyright').decode('utf-8')
 
 
-def glibc_notices(build, glibc):
-    """The fields of the static dice's notice that describe GLIBC, a library
-    of holdings(), beyond its origin: its start files, the number of its
-    members, the years of its copyright, the terms beside the LGPL of the
-    members that have any, in their sources' words, and the licence of all
-    that it holds of glibc, as an SPDX expression."""
+def glibc_notices(build, origin):
+    """The fields of the static dice's notice that describe glibc, whose
+    ORIGIN holdings() gives, beyond that: its start files, the number of
+    its members, the years of its copyright, the terms beside the LGPL of
+    the members that have any, in their sources' words, and the licence of
+    all that it holds of glibc, as an SPDX expression."""
     cpu = run('dpkg-architecture', '-a', build.debian, '-qDEB_HOST_GNU_CPU',
               stderr=subprocess.DEVNULL)
-    members = tuple((archive, member) for archive, member in glibc['inputs'] if member)
-    terms, years, grammars = linked.glibc_terms(glibc_source(glibc), members, cpu)
-    licences = sorted({linked.terms_licence(notice) for notice, _, _ in terms}
-                      | ({linked.GRAMMAR} if grammars else set()))
-    start = [Path(path).name for path, member in glibc['inputs'] if not member]
+    members = tuple((archive, member) for archive, member in origin['inputs'] if member)
+    terms, years, grammars = glibc.glibc_terms(glibc_source(origin), members, cpu)
+    licences = sorted({glibc.terms_licence(notice) for notice, _, _ in terms}
+                      | ({glibc.GRAMMAR} if grammars else set()))
+    start = [Path(path).name for path, member in origin['inputs'] if not member]
     others = '\n\n'.join(
         textwrap.fill(f'{listed(linked_members)}, from {listed(sources)}:', 72,
                       break_on_hyphens=False, break_long_words=False) + '\n\n'
@@ -95,13 +95,13 @@ def glibc_notices(build, glibc):
             'licence': ' AND '.join([linked.LICENCES['glibc']] + licences)}
 
 
-def mingw_notice(build, mingw):
-    """The paragraphs of the mingw-w64 runtime's copyright file, MINGW as
-    holdings() gives it, that cover what the program of BUILD holds of it,
+def mingw_notice(build, origin):
+    """The paragraphs of the mingw-w64 runtime's copyright file, whose ORIGIN
+    holdings() gives, that cover what the program of BUILD holds of it,
     as its objects' debugging data names their sources."""
-    sources = linked.mingw_sources(build.objdump, mingw['inputs'])
-    return linked.copyright_excerpt(
-        mingw['copyright'],
+    sources = mingw.mingw_sources(build.objdump, origin['inputs'])
+    return mingw.copyright_excerpt(
+        origin['copyright'],
         {f'{Path(archive).name}({member})' if member else Path(archive).name: source
          for (archive, member), source in sources.items()})
 
@@ -120,8 +120,8 @@ def contents(build, static=False):
             licence = glibc_notices(build, origin)['licence']
         elif library == 'mingw':
             excerpt = mingw_notice(build, origin)
-            licence = linked.excerpt_licence(excerpt)
-            texts = linked.licence_texts(excerpt)
+            licence = mingw.excerpt_licence(excerpt)
+            texts = mingw.licence_texts(excerpt)
         else:
             licence = linked.LICENCES[library]
         names = [f'{Path(path).name}({member})' if member else Path(path).name
