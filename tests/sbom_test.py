@@ -149,7 +149,8 @@ class Faults(unittest.TestCase):
             for name in FILES:
                 Path(work, name).write_text(name, encoding='utf-8')
             made = json.loads(sbom.bill(Path(work), '1.0.0', '0' * 40, '0',
-                                        'MIT', FILES, SYSTEM, 'dice CI <ci@dice.test>'))
+                                        'MIT', FILES, SYSTEM, 'dice CI <ci@dice.test>',
+                                        'dice-1.0.0.buildinfo'))
         self.assertEqual(sbom_check.problems(made, 'debian-12', '1.0.0', SOURCES), [])
         for fault, (change, said) in FAULTS.items():
             with self.subTest(fault):

@@ -204,7 +204,7 @@ def release():
     # anew, for apt to check it against the archive's index of today.
     builds.make(folders[0])
     static = notices.holdings(native, static=True)
-    shutil.copy(notices.glibc_source(static['glibc'], fresh=True), DIST)
+    source = Path(shutil.copy(notices.glibc_source(static['glibc'], fresh=True), DIST))
     # The other builds are small and mostly the configure's checks, one
     # after another: side by side, they keep the cores busy.
     with concurrent.futures.ThreadPoolExecutor(os.cpu_count()) as pool:
@@ -229,8 +229,7 @@ def release():
         run('git', '-C', str(TOP), '-c', 'tar.umask=0022', 'archive', '--format=tar.gz',
             f'--prefix=dice-{version}/', '-o', str(DIST / f'dice-{version}.tar.gz'), 'HEAD')
     files[f'dice-{version}.tar.gz'] = 'dice'
-    source = f'glibc-source_{static["glibc"]["source"]}_all.deb'
-    files[source] = ('source', static['glibc'], notices.copyright_text(DIST / source))
+    files[source.name] = ('source', static['glibc'], notices.copyright_text(source))
     # What the static dice and dice.exe hold of others' code.
     built_using = {native.debian: files[native.file_name('tgz')],
                    'win64': files[windows.file_name('zip')]}
@@ -240,7 +239,7 @@ def release():
                     built_using, system, info)
     files[info.name] = None
     bill = sbom.bill(DIST, version, found.hash, os.environ['SOURCE_DATE_EPOCH'],
-                     notices.dice_licence()[0], files, system, publisher)
+                     notices.dice_licence()[0], files, system, publisher, info.name)
     sums = seal(DIST, bill, signer, version)
     print(f'Release files in {DIST}:\n{sums}', end='')
     if signer:

@@ -90,7 +90,7 @@ def dependencies(components):
     return graph
 
 
-def bill(release, version, commit, time, licence, files, system, publisher):
+def bill(release, version, commit, time, licence, files, system, publisher, buildinfo):
     """The bill of materials, as JSON text, of the release of VERSION of dice
     made from the commit whose hash is COMMIT at TIME (seconds since 1970),
     whose folder is RELEASE, in which dice's own code is under LICENCE, an
@@ -99,7 +99,8 @@ def bill(release, version, commit, time, licence, files, system, publisher):
     code alone, built or as source; a dict of notices.contents's libraries
     beside dice's code; a tuple ('source', LIBRARY, TERMS) for the source
     of one of those libraries, whose copyright file gives TERMS; or None
-    for a file that holds no code."""
+    for a file that holds no code. BUILDINFO names the file that says what
+    made the release."""
     name, address = email.utils.parseaddr(publisher)
     publisher = {'name': name, 'contact': [{'name': name, 'email': address}]}
     components = []
@@ -129,7 +130,7 @@ def bill(release, version, commit, time, licence, files, system, publisher):
     time = datetime.datetime.fromtimestamp(int(time), datetime.timezone.utc)
     root = dict(dice(version, licence, 'dice', publisher), properties=[
         {'name': 'dice:commit', 'value': commit},
-        {'name': 'dice:buildinfo', 'value': f'dice-{version}.buildinfo'}])
+        {'name': 'dice:buildinfo', 'value': buildinfo}])
     document = {
         '$schema': 'http://cyclonedx.org/schema/bom-1.6.schema.json',
         'bomFormat': 'CycloneDX',
