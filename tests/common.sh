@@ -8,7 +8,7 @@
 # - one_line LINES, which prints LINES as one line of words;
 # - work_folder, which sets $work to a folder of the script's own, removed
 #   on exit;
-# - options SPEC ARG..., which reads a test's named options, below.
+# - options TAKEN ARG..., which reads a test's named options, below.
 
 fail() {
     printf '%s\n' "${fail_as:+$fail_as: }$*" >&2
@@ -25,26 +25,26 @@ work_folder() {
 }
 
 # The tests take each of their inputs as an option, --NAME VALUE, rather
-# than by its place in a long list. SPEC names the options, split at
+# than by its place in a long list. TAKEN names the options, split at
 # spaces: --NAME is one that must be given, --NAME= one that may be left
 # out, and a last -- lets operands follow a lone -- on the command line
-# (the words after it in SPEC name them for the message). Each option
+# (the words after it in TAKEN name them for the message). Each option
 # sets the variable NAME, with _ for each -; one left out is empty.
 # Fails, saying what the script takes, on an unknown option, one given
 # twice or without a value, an option that must be given and is not, or an
 # operand where the script takes none. Then `shift "$options_end"` leaves
 # the operands.
 options() {
-    options_spec=$1
+    options_taken=$1
     shift
     options_end=0 options_given=' ' options_operands=no
-    options_usage="${0##*/} takes: $options_spec"
-    for options_word in $options_spec; do
+    options_usage="${0##*/} takes: $options_taken"
+    for options_word in $options_taken; do
         case $options_word in
         --) options_operands=yes && break ;;
         --*=) eval "$(options_variable "${options_word%=}")="'' ;;
         --*) eval "$(options_variable "$options_word")="'' ;;
-        *) fail "options: no option in the spec: $options_word" ;;
+        *) fail "options: $options_word is no option that a script can take" ;;
         esac
     done
     while [ $# -gt 0 ]; do
@@ -55,7 +55,7 @@ options() {
             break
             ;;
         --*)
-            case " $options_spec " in
+            case " $options_taken " in
             *" $1 "* | *" $1= "*) ;;
             *) fail "${0##*/}: unknown option $1; $options_usage" ;;
             esac
@@ -72,7 +72,7 @@ options() {
         esac
     done
     options_missing=''
-    for options_word in $options_spec; do
+    for options_word in $options_taken; do
         case $options_word in
         --) break ;;
         --*=) ;;
