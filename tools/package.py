@@ -40,7 +40,9 @@ def main():
     which.add_argument('--windows', action='store_true', help='build for 64-bit Windows')
     which.add_argument('--build-dir', type=Path, help='package this build, made already')
     parser.add_argument('--out', type=Path, help='with --build-dir, where the packages go')
-    parser.add_argument('--format', action='append', choices=('deb', 'rpm', 'tgz', 'zip'),
+    parser.add_argument('--format', action='append',
+                        choices=sorted({form for forms in packages.FORMATS.values()
+                                        for form in forms}),
                         help='with --build-dir, make only this kind of package')
     parser.add_argument('--shipped', type=Path,
                         help="with --build-dir, copy the build's packages from this release's "
