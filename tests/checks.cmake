@@ -50,8 +50,7 @@ if(NOT CMAKE_CROSSCOMPILING)
          "${PROJECT_SOURCE_DIR}/tools/dicepkg/*.py"
          "${CMAKE_CURRENT_SOURCE_DIR}/*.py")
     add_test(NAME flake8 COMMAND "${FLAKE8}" ${python_programs} WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
-    # The tables of what tools/dicepkg/linked.py reads: link maps, the comments of glibc's source, and
-    # which of its files each member is built from.
+    # The table of what tools/dicepkg/linked.py reads of link maps.
     add_test(NAME linked_reading COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/linked_test.py")
     # What tools/package.py and tools/release.py refuse, each refusal alone.
     add_test(NAME tool_refusals COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/refusals_test.py")

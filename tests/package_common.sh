@@ -30,12 +30,13 @@
 # - notice_names NOTICE CXX FLAG, which fails unless NOTICE names the
 #   package, with its version, that holds the file that the compiler CXX
 #   names when given FLAG (such as -print-file-name=libc.a), as dpkg says;
+# - holds_whole TEXT PART, which fails unless the file TEXT, read without
+#   CRs, holds the bytes of the file PART, in one piece;
 # - static_notices DOCS CXX NOTICES, which fails unless the documents folder
 #   DOCS holds the licence and the NOTICES (names, split at spaces) of what
 #   a static dice built by CXX holds; THIRD-PARTY among them names the
-#   packages, the source and $maintainer, who offers it, and gives the BSD
-#   terms of rand's generator as glibc's source states them, and no member
-#   that $build's link map of the static dice does not name.
+#   packages, the source and $maintainer, who offers it, and holds glibc's
+#   LICENSES whole, as the source of glibc that it names holds it.
 # shellcheck source=tests/common.sh
 . "$(dirname "$0")/common.sh"
 work_folder
@@ -125,24 +126,20 @@ static_notices() {
     *"For three years after "*", $maintainer_name, who published it,"*"Ask at $maintainer_email."*) ;;
     *) fail "THIRD-PARTY makes no offer of the source for three years by $maintainer" ;;
     esac
-    # rand's generator, which dice calls, is BSD's, whose copyright line and
-    # terms travel with it, as the source that the release carries says.
+    # glibc asks that its LICENSES go with every binary of it: the notice
+    # holds it byte for byte, as the source that the release carries holds it.
     source_deb=${DICE_PACKAGES:-$(dirname "$packager")/../build/glibc-source}/glibc-source_${glibc_source}_all.deb
     [ -f "$source_deb" ] || fail "no $source_deb"
-    /usr/bin/python3 "$(dirname "$0")/notice_check.py" "$build/dice-static.map" "$1/THIRD-PARTY" "$source_deb" || fail "THIRD-PARTY lacks a notice under BSD's terms of the static dice's sources"
-    dpkg-deb --fsys-tarfile "$source_deb" | tar -xf - -C "$work" --wildcards './usr/src/glibc/glibc-*.tar.xz'
-    tar -xJf "$work"/usr/src/glibc/glibc-*.tar.xz -C "$work" --wildcards '*/stdlib/random.c'
-    for line in "$(grep -m1 'Copyright.*Regents' "$work"/glibc-*/stdlib/random.c)" \
-        'Redistribution and use in source and binary forms, with or without'; do
-        line=$(echo "$line" | sed 's/^ *//')
-        grep -qF "    $line" "$1/THIRD-PARTY" || fail "THIRD-PARTY does not give stdlib/random.c's line: $line"
-    done
-    sed -n '/^THE MEMBERS OF GLIBC/,$p' "$1/THIRD-PARTY" | grep -o 'libc\.a([^)]*)' >"$work/members" ||
-        fail "THIRD-PARTY names no member of glibc under other terms"
-    while read -r member; do
-        grep -qF "/$member" "$build/dice-static.map" ||
-            fail "THIRD-PARTY names $member, which the static dice does not hold"
-    done <"$work/members"
+    dpkg-deb --fsys-tarfile "$source_deb" | tar -xOf - --wildcards './usr/src/glibc/glibc-*.tar.xz' |
+        tar -xJOf - --wildcards 'glibc-*/LICENSES' >"$work/LICENSES"
+    [ -s "$work/LICENSES" ] || fail "$source_deb holds no LICENSES of glibc"
+    holds_whole "$1/THIRD-PARTY" "$work/LICENSES" || fail "THIRD-PARTY does not hold glibc's LICENSES whole, as $source_deb holds it"
+}
+
+holds_whole() {
+    tr -d '\r' <"$1" >"$work/whole"
+    /usr/bin/python3 -c 'import sys; whole, part = (open(name, "rb").read() for name in sys.argv[1:]); sys.exit(part not in whole)' \
+        "$work/whole" "$2"
 }
 
 prints_as_built() {

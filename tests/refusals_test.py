@@ -20,8 +20,8 @@ from unittest import mock
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'tools'))
-from dicepkg import (Refusal, build, changelog, deb, glibc, linked,  # noqa: E402
-                     mingw, notices, packages, release)
+from dicepkg import (Refusal, build, changelog, deb, linked, notices,  # noqa: E402
+                     packages, release)
 
 # A Linux build of dice as its package.json describes it.
 FACTS = {'version': '1.0.0', 'summary': 'dice', 'system': 'Linux', 'processor': 'x86_64',
@@ -117,12 +117,6 @@ def link_map(work, *lines):
     """The program of a build in WORK whose link map holds LINES."""
     (work / 'dice.map').write_text(''.join(f'{line}\n' for line in lines))
     return linked.holdings(linux_build(work), work / 'dice.map')
-
-
-def copyright_file(work, text):
-    (work / 'copyright').write_text('Format: https://www.debian.org/doc/packaging-manuals/'
-                                    f'copyright-format/1.0/\n\n{text}')
-    return work / 'copyright'
 
 
 def cc_file(name, compiler='cc'):
@@ -245,19 +239,10 @@ REFUSALS = [
      lambda work: link_map(work, f'{cc_file("libgcc.a")}(a.o)',
                            f'{cc_file("libstdc++.a", "g++")}(b.o)'),
      'names objects of both'),
-    ('an archive that is no ar archive', lambda work: (work / 'x.a').write_text('text'),
-     lambda work: linked.archive_members(str(work / 'x.a')), 'is no ar archive'),
-    ('unknown terms in the C library\'s source', None,
-     lambda work: glibc.terms_licence('Permission to use, copy, modify and distribute'),
-     'which have no SPDX name here'),
-    ('a runtime object that its copyright file does not cover', None,
-     lambda work: mingw.copyright_excerpt(
-         copyright_file(work, 'Files: src/*\nCopyright: A\nLicense: ZPL-2.1\n'), {'x.o': 'y.c'}),
-     'has no paragraph for y.c, the source of x.o'),
-    ('a runtime object under unknown terms', None,
-     lambda work: mingw.excerpt_licence(copyright_file(
-         work, 'Files: *\nCopyright: A\nLicense: Unknown-1\n Text.\n').read_text()),
-     'is under "Unknown-1", which has no SPDX name here'),
+    ('a source of the C library without its LICENSES',
+     lambda work: (work / 'glibc-source_0.0-0_all.deb').write_text('text'),
+     lambda work: notices.glibc_licenses(work / 'glibc-source_0.0-0_all.deb'),
+     'holds no tarball of glibc\'s source with LICENSES'),
     ('a cross build without glibc symbol versions', None,
      lambda work: deb.depends(linux_build(work, arch='i386'), work, cc_file('crti.o')),
      'No GLIBC symbol version found'),

@@ -6,6 +6,7 @@ materials that tools/dicepkg/sbom.py makes, each of one element taken away or
 changed, where it finds none in the bill as made."""
 
 import copy
+import hashlib
 import json
 import sys
 import tempfile
@@ -21,26 +22,28 @@ import sbom_check  # noqa: E402
 SYSTEM = {'ID': 'debian', 'VERSION_ID': '12', 'NAME': 'Debian GNU/Linux',
           'HOME_URL': 'https://www.debian.org/'}
 GLIBC = {'package': 'libc6-dev', 'version': '2.36-9+deb12u1', 'origin': 'glibc',
-         'source': '2.36-9+deb12u1', 'licence': 'LGPL-2.1-or-later', 'holds': 'Scrt1.o and crti.o',
-         'objects': {'Scrt1.o': '1' * 64, 'crti.o': '2' * 64}}
+         'source': '2.36-9+deb12u1', 'licence': 'LGPL-2.1-or-later', 'holds': 'Scrt1.o and crti.o'}
+STATIC_GLIBC = dict(GLIBC, licence='LGPL-2.1-or-later AND LicenseRef-glibc-LICENSES',
+                    texts={'LicenseRef-glibc-LICENSES': 'The terms of glibc\'s LICENSES.'},
+                    holds='crt1.o and 90 members of libc.a')
 MINGW = {'package': 'mingw-w64-x86-64-dev', 'version': '10.0.0-3', 'origin': 'mingw-w64',
-         'source': '10.0.0-3', 'licence': 'LicenseRef-public-domain AND ZPL-2.1',
-         'texts': {'LicenseRef-public-domain': 'This file is placed in the Public Domain.'},
-         'holds': 'crt2.o', 'objects': {'crt2.o': '3' * 64}}
+         'source': '10.0.0-3', 'licence': 'LicenseRef-mingw-w64-copyright',
+         'texts': {'LicenseRef-mingw-w64-copyright': 'The terms of its copyright file.'},
+         'holds': 'crt2.o'}
 GCC = {'package': 'libgcc-12-dev', 'version': '12.2.0-14', 'origin': 'gcc-12',
        'source': '12.2.0-14', 'licence': 'GPL-3.0-or-later WITH GCC-exception-3.1',
-       'holds': 'crtbeginS.o', 'objects': {'crtbeginS.o': '4' * 64}}
+       'holds': 'crtbeginS.o'}
 # The cross compiler's runtime is a package of another source, which names
 # the source of GCC that it was built from.
 MINGW_GCC = dict(GCC, package='gcc-mingw-w64-x86-64-posix-runtime', version='12.2.0-14+25.2',
-                 holds='crtbegin.o', objects={'crtbegin.o': '5' * 64})
+                 holds='crtbegin.o')
 # What each file of the release holds, as tools/release.py hands it over.
 FILES = {'dice-1.0.0.tar.gz': 'dice',
-         'dice-1.0.0-Linux-x86_64.tar.gz': {'glibc': GLIBC, 'gcc': GCC},
+         'dice-1.0.0-Linux-x86_64.tar.gz': {'glibc': STATIC_GLIBC, 'gcc': GCC},
          'dice_1.0.0_amd64.deb': {'glibc': GLIBC, 'gcc': GCC},
          'dice_1.0.0_i386.deb': {'glibc': GLIBC},
          'dice-1.0.0-win64.zip': {'mingw': MINGW, 'gcc': MINGW_GCC},
-         'glibc-source_2.36-9+deb12u1_all.deb': ('source', GLIBC, 'Most of it is under the LGPL.'),
+         'glibc-source_2.36-9+deb12u1_all.deb': ('source', GLIBC),
          'dice-1.0.0.buildinfo': None}
 
 
@@ -57,7 +60,8 @@ def dependency(bom, reference):
 # The sources that the buildinfo says that the static tarball and the ZIP hold.
 SOURCES = {name: {library['origin']: library['source'] for library in FILES[name].values()}
            for name in ('dice-1.0.0-Linux-x86_64.tar.gz', 'dice-1.0.0-win64.zip')}
-START = 'dice_1.0.0_amd64.deb#glibc/Scrt1.o'
+LINUX_GLIBC = 'dice_1.0.0_amd64.deb#glibc'
+SOURCE = 'glibc-source_2.36-9+deb12u1_all.deb#glibc'
 LINUX_GCC = 'dice_1.0.0_amd64.deb#gcc'
 WINDOWS_GCC = 'dice-1.0.0-win64.zip#gcc'
 WINDOWS_MINGW = 'dice-1.0.0-win64.zip#mingw'
@@ -71,10 +75,10 @@ FAULTS = {
     'a library without supplier': (
         lambda bom: component(bom, 'dice_1.0.0_amd64.deb#glibc').pop('supplier'),
         'dice_1.0.0_amd64.deb#glibc names no supplier'),
-    'a start file without version': (lambda bom: component(bom, START).pop('version'),
-                                     f'{START} has no version'),
-    'a start file without hash': (lambda bom: component(bom, START).pop('hashes'),
-                                  f'{START} has no identifier'),
+    'a library without version': (lambda bom: component(bom, LINUX_GLIBC).pop('version'),
+                                  f'{LINUX_GLIBC} has no version'),
+    'a file without hash': (lambda bom: component(bom, 'dice_1.0.0_i386.deb').pop('hashes'),
+                            'dice_1.0.0_i386.deb has no identifier'),
     'dice without a package URL': (
         lambda bom: component(bom, 'dice-1.0.0.tar.gz#dice').pop('purl'),
         'dice-1.0.0.tar.gz#dice has no identifier'),
@@ -91,21 +95,20 @@ FAULTS = {
             purl=component(bom, 'dice-1.0.0-win64.zip#mingw')['purl'].split('&distro')[0]),
         'distro=debian-12'),
     'a package URL of another version': (
-        lambda bom: component(bom, 'glibc-source_2.36-9+deb12u1_all.deb#glibc').update(
-            version='2.36-9'),
+        lambda bom: component(bom, SOURCE).update(version='2.36-9'),
         'its package URL'),
     'a file left out of the dependencies': (
         lambda bom: dependency(bom, 'dice')['dependsOn'].pop(),
         'made of every file'),
-    'a start file left out of what holds it': (
-        lambda bom: dependency(bom, 'dice_1.0.0_amd64.deb#glibc')['dependsOn'].pop(),
-        'the dependencies give dice_1.0.0_amd64.deb#glibc'),
+    'a library left out of what holds it': (
+        lambda bom: dependency(bom, 'dice_1.0.0_amd64.deb')['dependsOn'].pop(),
+        'the dependencies give dice_1.0.0_amd64.deb as made of'),
     'a component without dependencies': (
-        lambda bom: bom['dependencies'].remove(dependency(bom, START)),
-        f'the dependencies give {START}'),
+        lambda bom: bom['dependencies'].remove(dependency(bom, LINUX_GLIBC)),
+        f'the dependencies give {LINUX_GLIBC}'),
     'a reference of its own undefined': (
         lambda bom: component(bom, 'dice-1.0.0-win64.zip#mingw').pop('evidence'),
-        'LicenseRef-public-domain'),
+        'LicenseRef-mingw-w64-copyright'),
     'gcc named by its binary package': (
         lambda bom: component(bom, LINUX_GCC).update(
             name='libgcc-12-dev',
@@ -138,19 +141,32 @@ FAULTS = {
             purl='pkg:generic/dice@1.0.0?file_name=dice-1.0.0.buildinfo'),
         'dice has the package URL'),
     'the source without licence': (
-        lambda bom: component(bom, 'glibc-source_2.36-9+deb12u1_all.deb#glibc').pop('licenses'),
+        lambda bom: component(bom, SOURCE).pop('licenses'),
         'names no licence'),
+    "the source's package URL without distro": (
+        lambda bom: component(bom, SOURCE).update(
+            purl=component(bom, SOURCE)['purl'].split('&distro')[0]),
+        f'{SOURCE}: the package URL'),
+    "glibc's LICENSES undefined": (
+        lambda bom: component(bom, 'dice-1.0.0-Linux-x86_64.tar.gz#glibc').pop('evidence'),
+        'LicenseRef-glibc-LICENSES'),
 }
 
 
 class Faults(unittest.TestCase):
     def test_each_fault_is_found_and_the_bill_as_made_has_none(self):
         with tempfile.TemporaryDirectory() as work:
-            for name in FILES:
-                Path(work, name).write_text(name, encoding='utf-8')
+            # Bytes of each file's own, unlike its name.
+            sums = {}
+            for number, name in enumerate(FILES):
+                Path(work, name).write_bytes(bytes([number]))
+                sums[name] = hashlib.sha256(bytes([number])).hexdigest()
             made = json.loads(sbom.bill(Path(work), '1.0.0', '0' * 40, '0',
                                         'MIT', FILES, SYSTEM, 'dice CI <ci@dice.test>',
                                         'dice-1.0.0.buildinfo'))
+        self.assertEqual({file['name']: file['hashes'] for file in made['components']},
+                         {name: [{'alg': 'SHA-256', 'content': checksum}]
+                          for name, checksum in sums.items()})
         self.assertEqual(sbom_check.problems(made, 'debian-12', '1.0.0', SOURCES), [])
         for fault, (change, said) in FAULTS.items():
             with self.subTest(fault):

@@ -6,9 +6,8 @@
 # notice of what dice.exe holds of the toolchain alone, as text with CR LF
 # line ends, in one folder and in name order; the notice names the packages
 # that the compiler CXX took the start-up code and libgcc from, and carries
-# the paragraphs of the runtime's copyright file that cover what dice.exe
-# holds, with its Zope licence, and no other; and the dice.exe inside it
-# prints what the built one prints.
+# the copyright file of the runtime's package whole; and the dice.exe inside
+# it prints what the built one prints.
 # Usage: zip_package.sh --packager PACKAGER --objdump OBJDUMP --cxx CXX --build BUILD_DIR --dice DICE_EXE
 #     [-- EMULATOR...]
 # shellcheck disable=SC2154 # options sets the variable of each option that it names.
@@ -43,26 +42,11 @@ done
 notice_names "$work/root/$top/THIRD-PARTY.txt" "$cxx" -print-file-name=crt2.o
 notice_names "$work/root/$top/THIRD-PARTY.txt" "$cxx" -print-libgcc-file-name
 notice=$work/root/$top/THIRD-PARTY.txt
-grep -q "^License: ZPL-2.1$cr\$" "$notice" || fail "THIRD-PARTY.txt does not carry the Zope licence of the runtime's stubs"
-grep -q "^Files: .*mingw-w64-crt/crt/crtexe\.c" "$notice" ||
-    fail "THIRD-PARTY.txt does not cover the runtime's start-up code, crtexe.c"
-# Each paragraph names what dice.exe holds of it; and none is of what it
-# does not hold, such as the runtime's GPL tools, or points to files of a
-# Debian system.
-paragraphs=$(grep -c '^Files: ' "$notice")
-covering=$(grep -c "^Comment: dice\\.exe holds these objects of it:$cr\$" "$notice")
-if [ "$paragraphs" -eq 0 ] || [ "$paragraphs" != "$covering" ]; then
-    fail "THIRD-PARTY.txt has $paragraphs paragraphs of files, $covering of them of what dice.exe holds"
-fi
-# The objects that they name are the ones that the link map of dice.exe shows.
-tr -d '\r' <"$notice" | awk '/^Comment: dice\.exe holds/ { named = 1; next } !/^ / { named = 0 } named' |
-    tr ',' '\n' | sed 's/^ *//; /^$/d' >"$work/objects"
-[ -s "$work/objects" ] || fail "THIRD-PARTY.txt names no object of dice.exe"
-while read -r object; do
-    grep -qF "/$object" "$build/dice.map" || fail "THIRD-PARTY.txt covers $object, which the link map of dice.exe does not show"
-done <"$work/objects"
-! grep -n '^License: .*GPL\|/usr/share/common-licenses' "$notice" ||
-    fail "THIRD-PARTY.txt carries terms of what dice.exe does not hold"
+# The copyright file of the runtime's package, whole: Debian's record of
+# every notice of the runtime.
+runtime=$(owner_of "$cxx" -print-file-name=crt2.o)
+holds_whole "$notice" "/usr/share/doc/${runtime%%:*}/copyright" ||
+    fail "THIRD-PARTY.txt does not hold the copyright file of $runtime whole"
 "$objdump" -t "$work/root/$top/dice.exe" | grep -qx 'no symbols' || fail "dice.exe is not stripped"
 # The headers and imports of the dice.exe that users get, not only of the one built.
 sh "$(dirname "$0")/windows_binary.sh" --objdump "$objdump" --binary "$work/root/$top/dice.exe"

@@ -8,8 +8,6 @@ deb, rpm   the Debian package and the RPM
 archives   the tarball and the ZIP
 packages   each package of a build, made by its module
 linked     what a program holds of others' code, read off its link map
-glibc      the terms of what it holds of glibc, read off glibc's source
-mingw      the terms of what it holds of mingw-w64, from its copyright file
 notices    the notices and licences of all that, and of dice's own
 sbom       the release's bill of materials
 buildinfo  what made the release

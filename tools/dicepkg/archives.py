@@ -11,6 +11,7 @@ import stat
 import subprocess
 import tarfile
 import zipfile
+from pathlib import Path
 
 from dicepkg import TOP, build as builds, changelog, notices
 
@@ -34,18 +35,22 @@ def make_tgz(build, work, out, packager):
     if build.static:
         # The static dice holds parts of the C library and of libgcc, whose
         # terms travel with it beside dice's own licence: the notice of
-        # what it holds, with the terms of those parts that ask for their
-        # own lines, and the LGPL that glibc is under. libgcc's exception
-        # asks for no text.
-        held = notices.holdings(build, static=True)
-        glibc = notices.glibc_notices(build, held['glibc'])
+        # what it holds, with glibc's LICENSES, the notices of its parts
+        # under other terms, which glibc asks to go with any binary of it,
+        # and the LGPL that glibc is under. libgcc's exception asks for no
+        # text.
+        held = notices.contents(build, static=True)
+        glibc = held['glibc']
         publisher, address = re.fullmatch(r'(.*) <(.*)>', packager).groups()
         docs = top / 'share/doc/dice'
         (docs / 'THIRD-PARTY').write_text(
             notices.fill(TOP / 'notices/THIRD-PARTY.in', held, version=build.version,
                          release_date=changelog.newest(build.version).date.isoformat(),
                          packager=publisher, packager_address=address,
-                         **{f'glibc_{field}': value for field, value in glibc.items()}),
+                         glibc_start_files=notices.listed(
+                             Path(path).name for path, member in glibc['inputs'] if not member),
+                         glibc_licenses=notices.glibc_licenses(
+                             notices.glibc_source(glibc)).rstrip('\n')),
             encoding='utf-8')
         shutil.copyfile('/usr/share/common-licenses/LGPL-2.1', docs / 'LGPL-2.1')
     builds.settle(top)
@@ -70,14 +75,12 @@ def make_zip(build, work, out):
     name = build.file_name('zip').removesuffix('.zip')
     # dice.exe is stripped as it links: strip would stamp a time into it.
     top = builds.install(build, work, f'/{name}', strip=False)
-    # What dice.exe holds of the toolchain, and the paragraphs of the
-    # mingw-w64 runtime's copyright file that cover the objects that it
-    # holds of it, whose Zope licence asks to travel with a binary, as
-    # Windows text, with CR LF line ends.
-    held = notices.holdings(build)
-    runtime = notices.mingw_notice(build, held['mingw']).rstrip('\n')
-    notice = notices.fill(TOP / 'notices/THIRD-PARTY.txt.in', held,
-                          mingw_copyright_text=runtime)
+    # What dice.exe holds of the toolchain, and Debian's copyright file of
+    # the mingw-w64 runtime, whole, which gives the terms of each of its
+    # parts, as Windows text, with CR LF line ends.
+    held = notices.contents(build)
+    notice = notices.fill(TOP / 'notices/THIRD-PARTY.txt.in', held, mingw_copyright_text=Path(
+        held['mingw']['copyright']).read_text(encoding='utf-8').rstrip('\n'))
     (top / 'THIRD-PARTY.txt').write_bytes(notice.replace('\n', '\r\n').encode())
     builds.settle(top)
     made = out / build.file_name('zip')

@@ -2,10 +2,9 @@
 # SPDX-License-Identifier: MIT
 """What a program of dice holds of others' code, as the link map that the
 build writes beside it names every object that went in: which Debian
-package each came from, built from which source, and the bytes of each.
+package each came from, and built from which source.
 """
 
-import functools
 import os
 import re
 import subprocess
@@ -18,9 +17,9 @@ from dicepkg import Refusal
 # GCC last, as origin() asks.
 LIBRARIES = {'Linux': {'glibc': 'glibc', 'gcc': 'gcc-[0-9]+'},
              'Windows': {'mingw': 'mingw-w64', 'gcc': 'gcc-[0-9]+'}}
-# The licence of the libraries whose parts are all under one, as an SPDX
-# expression, beside the terms that some members of glibc add and that the
-# mingw-w64 runtime's copyright file gives each of its parts.
+# The licence of what a program holds of each library, as an SPDX
+# expression, beside the terms of glibc's LICENSES that the static dice
+# adds (notices.contents).
 LICENCES = {'glibc': 'LGPL-2.1-or-later', 'gcc': 'GPL-3.0-or-later WITH GCC-exception-3.1'}
 
 
@@ -119,44 +118,3 @@ def holdings(build, link_map):
         raise Refusal(f'{link_map} names no object of {libraries[runtime]}, which every program '
                       'links: it is no link map that GNU ld wrote, or not of this program')
     return found
-
-
-@functools.lru_cache
-def archive_members(archive):
-    """The members of ARCHIVE, an ar archive, by name; a name that two
-    members share stands for neither, as a link map cannot tell which."""
-    data = Path(archive).read_bytes()
-    if not data.startswith(b'!<arch>\n'):
-        raise Refusal(f'{archive} is no ar archive, or a thin one')
-    members, shared, names = {}, set(), b''
-    place = 8
-    while place + 60 <= len(data):
-        header = data[place:place + 60]
-        size = int(header[48:58])
-        body = data[place + 60:place + 60 + size]
-        name = header[:16].rstrip(b' ')
-        if name == b'//':
-            names = body
-        elif name not in (b'/', b'/SYM64/'):
-            if name.startswith(b'/'):
-                # GNU ar keeps a long name in the table //, ended by '/\n'.
-                start = int(name[1:])
-                name = names[start:names.index(b'/\n', start)]
-            name = name.removesuffix(b'/').decode()
-            if name in members:
-                shared.add(name)
-            members[name] = body
-        # Each member starts on an even byte.
-        place += 60 + size + size % 2
-    return {name: body for name, body in members.items() if name not in shared}
-
-
-def object_bytes(path, member):
-    """The bytes of the object PATH, or of its MEMBER, as inputs() names it."""
-    if member is None:
-        return Path(path).read_bytes()
-    try:
-        return archive_members(path)[member]
-    except KeyError:
-        raise Refusal(f'{path} holds no member {member}, or more than one of that '
-                      'name') from None

@@ -3,17 +3,18 @@
 """The notices and licences of what a program of dice holds of others'
 code, as linked reads it off the program's link map, and of dice's own."""
 
-import hashlib
+import lzma
 import os
 import re
 import subprocess
+import tarfile
 import tempfile
 import textwrap
 from pathlib import Path
 
-from debian import copyright, debfile
+from debian import copyright
 
-from dicepkg import BUILD, TOP, Refusal, glibc, linked, mingw, run
+from dicepkg import BUILD, TOP, Refusal, linked, run
 
 
 def holdings(build, static=False):
@@ -62,72 +63,57 @@ def glibc_source(origin, fresh=False):
     return kept
 
 
-def copyright_text(deb):
-    """The copyright file of the Debian package DEB, as it holds it."""
-    package = run('dpkg-deb', '--field', str(deb), 'Package')
-    return debfile.DebFile(str(deb)).data.get_content(
-        f'usr/share/doc/{package}/copyright').decode('utf-8')
+def glibc_licenses(source_deb):
+    """The text of LICENSES, the notices of every part of glibc under terms
+    beside the LGPL, which glibc asks to travel with any binary built from
+    it, as the tarball of glibc's source in SOURCE_DEB, Debian's
+    glibc-source package, holds it; both read as streams, once."""
+    with subprocess.Popen(['dpkg-deb', '--fsys-tarfile', str(source_deb)],
+                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL) as unpacked:
+        try:
+            with tarfile.open(fileobj=unpacked.stdout, mode='r|') as data:
+                for entry in data:
+                    if re.fullmatch(r'(\./)?usr/src/glibc/glibc-[^/]*\.tar\.xz', entry.name):
+                        with tarfile.open(fileobj=data.extractfile(entry), mode='r|xz') as tree:
+                            for file in tree:
+                                if re.fullmatch(r'[^/]+/LICENSES', file.name):
+                                    text = tree.extractfile(file).read().decode('utf-8')
+                                    # The rest of the stream is left unread.
+                                    unpacked.kill()
+                                    return text
+        except (tarfile.TarError, EOFError, lzma.LZMAError):
+            pass
+    raise Refusal(f'{source_deb} holds no tarball of glibc\'s source with LICENSES in its top '
+                  'folder, which the static dice\'s notice carries')
 
 
-def glibc_notices(build, origin):
-    """The fields of the static dice's notice that describe glibc, whose
-    ORIGIN holdings() gives, beyond that: its start files, the number of
-    its members, the years of its copyright, the terms beside the LGPL of
-    the members that have any, in their sources' words, and the licence of
-    all that it holds of glibc, as an SPDX expression."""
-    cpu = run('dpkg-architecture', '-a', build.debian, '-qDEB_HOST_GNU_CPU',
-              stderr=subprocess.DEVNULL)
-    members = tuple((archive, member) for archive, member in origin['inputs'] if member)
-    terms, years, grammars = glibc.glibc_terms(glibc_source(origin), members, cpu)
-    licences = sorted({glibc.terms_licence(notice) for notice, _, _ in terms}
-                      | ({glibc.GRAMMAR} if grammars else set()))
-    start = [Path(path).name for path, member in origin['inputs'] if not member]
-    others = '\n\n'.join(
-        textwrap.fill(f'{listed(linked_members)}, from {listed(sources)}:', 72,
-                      break_on_hyphens=False, break_long_words=False) + '\n\n'
-        + '\n'.join(f'    {line}'.rstrip() for line in notice.split('\n'))
-        for notice, sources, linked_members in terms)
-    return {'start_files': listed(start),
-            'member_count': len(members),
-            'copyright_years': f'{years[0]}-{years[1]}',
-            'other_terms': others or 'None: every member of it that dice holds is under the '
-                                     'LGPL alone.',
-            'licence': ' AND '.join([linked.LICENCES['glibc']] + licences)}
-
-
-def mingw_notice(build, origin):
-    """The paragraphs of the mingw-w64 runtime's copyright file, whose ORIGIN
-    holdings() gives, that cover what the program of BUILD holds of it,
-    as its objects' debugging data names their sources."""
-    sources = mingw.mingw_sources(build.objdump, origin['inputs'])
-    return mingw.copyright_excerpt(
-        origin['copyright'],
-        {f'{Path(archive).name}({member})' if member else Path(archive).name: source
-         for (archive, member), source in sources.items()})
+# The licences of whole files of terms that a package gives, which SPDX has
+# no name for: their references, and where each stands whole.
+GLIBC_TERMS = 'LicenseRef-glibc-LICENSES'
+MINGW_TERMS = 'LicenseRef-mingw-w64-copyright'
 
 
 def contents(build, static=False):
     """What the program of BUILD, or its static one, holds of others' code,
     by library, for the bill of materials: its origin, as holdings() gives
-    it, with its licence, as an SPDX expression, the text of each licence
-    in it that SPDX has no name for (texts), what of it the program holds,
-    in words (holds), and the SHA-256 of each object that it holds, by
-    name (objects)."""
+    it, with its licence, as an SPDX expression, the text that defines each
+    reference of its own in it (texts), and what of it the program holds,
+    in words (holds)."""
     described = {}
     for library, origin in holdings(build, static).items():
         texts = {}
         if library == 'glibc' and static:
-            licence = glibc_notices(build, origin)['licence']
+            licence = f'{linked.LICENCES["glibc"]} AND {GLIBC_TERMS}'
+            texts[GLIBC_TERMS] = ('The terms of the parts of glibc under other terms than the '
+                                  'LGPL, as glibc\'s LICENSES gives them, which THIRD-PARTY '
+                                  'beside the static dice carries whole.')
         elif library == 'mingw':
-            excerpt = mingw_notice(build, origin)
-            licence = mingw.excerpt_licence(excerpt)
-            texts = mingw.licence_texts(excerpt)
+            licence = MINGW_TERMS
+            texts[MINGW_TERMS] = (f'The terms that {origin["copyright"]} of '
+                                  f'{origin["package"]} gives, which THIRD-PARTY.txt beside '
+                                  'dice.exe carries whole.')
         else:
             licence = linked.LICENCES[library]
-        names = [f'{Path(path).name}({member})' if member else Path(path).name
-                 for path, member in origin['inputs']]
-        hashes = {name: hashlib.sha256(linked.object_bytes(path, member)).hexdigest()
-                  for name, (path, member) in zip(names, origin['inputs'])}
         objects = [Path(path).name for path, member in origin['inputs'] if not member]
         archives = {}
         for path, member in origin['inputs']:
@@ -135,8 +121,7 @@ def contents(build, static=False):
                 archives[Path(path).name] = archives.get(Path(path).name, 0) + 1
         held = objects + [f'{count} member{"s" * (count > 1)} of {archive}'
                           for archive, count in archives.items()]
-        described[library] = dict(origin, licence=licence, texts=texts, holds=listed(held),
-                                  objects=hashes)
+        described[library] = dict(origin, licence=licence, texts=texts, holds=listed(held))
     return described
 
 

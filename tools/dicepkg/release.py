@@ -229,7 +229,7 @@ def release():
         run('git', '-C', str(TOP), '-c', 'tar.umask=0022', 'archive', '--format=tar.gz',
             f'--prefix=dice-{version}/', '-o', str(DIST / f'dice-{version}.tar.gz'), 'HEAD')
     files[f'dice-{version}.tar.gz'] = 'dice'
-    files[source.name] = ('source', static['glibc'], notices.copyright_text(source))
+    files[source.name] = ('source', static['glibc'])
     # What the static dice and dice.exe hold of others' code.
     built_using = {native.debian: files[native.file_name('tgz')],
                    'win64': files[windows.file_name('zip')]}

@@ -4,11 +4,11 @@
 the release as a component, with its SHA-256, and within it dice and what
 the file holds of others' code, as notices.contents gives it: each library
 with the version and the package URL of the Debian source package that it
-was built from, which Debian's security data names, its licence as an
-SPDX expression, and each object of it that the file holds, with its
-SHA-256. Each component names its supplier, and the dependencies say what
-each holds. The same release gives the same bytes: the time is the
-release's, and the serial number is made from its version and commit.
+was built from, which Debian's security data names, and its licence as
+an SPDX expression. Each component names its supplier, and the
+dependencies say what each holds. The same release gives the same bytes:
+the time is the release's, and the serial number is made from its
+version and commit.
 """
 
 import datetime
@@ -55,27 +55,17 @@ def dice(version, licence, reference, publisher, file=None):
             'purl': dice_url(version, file)}
 
 
-def library(system, library, reference, description, licence=None, terms=None):
+def library(system, library, reference, description):
     """LIBRARY, one of notices.contents's, as a component: its Debian source
-    package, with DESCRIPTION and, where given, LICENCE, whose references
-    TERMS define, or TERMS alone, a licence of its own; each object that
-    it holds as a file of its own, with its SHA-256."""
+    package, with DESCRIPTION, and its licence, whose references of its own
+    its texts define."""
     component = {'type': 'library', 'bom-ref': reference, 'supplier': supplier(system),
                  'name': library['origin'], 'version': library['source'],
                  'description': description}
-    if licence:
-        component['licenses'], defined = licences(licence, library.get('texts', {}))
-        if defined:
-            component['evidence'] = {'licenses': defined}
-    elif terms:
-        component['licenses'] = [{'license': terms}]
+    component['licenses'], defined = licences(library['licence'], library.get('texts', {}))
+    if defined:
+        component['evidence'] = {'licenses': defined}
     component['purl'] = package_url(system, library['origin'], library['source'], 'source')
-    if library.get('objects'):
-        component['components'] = [
-            {'type': 'file', 'bom-ref': f'{reference}/{name}', 'supplier': supplier(system),
-             'name': name, 'version': library['version'],
-             'hashes': [{'alg': 'SHA-256', 'content': checksum}]}
-            for name, checksum in sorted(library['objects'].items())]
     return component
 
 
@@ -97,10 +87,10 @@ def bill(release, version, commit, time, licence, files, system, publisher, buil
     SPDX expression, made on SYSTEM, os-release's fields, by PUBLISHER, 'NAME <ADDRESS>'. FILES
     gives, by name, what each file of the release holds: 'dice' for dice's
     code alone, built or as source; a dict of notices.contents's libraries
-    beside dice's code; a tuple ('source', LIBRARY, TERMS) for the source
-    of one of those libraries, whose copyright file gives TERMS; or None
-    for a file that holds no code. BUILDINFO names the file that says what
-    made the release."""
+    beside dice's code; a tuple ('source', LIBRARY) for Debian's package of
+    the source of one of those libraries, whose copyright file gives its
+    terms; or None for a file that holds no code. BUILDINFO names the file
+    that says what made the release."""
     name, address = email.utils.parseaddr(publisher)
     publisher = {'name': name, 'contact': [{'name': name, 'email': address}]}
     components = []
@@ -115,17 +105,19 @@ def bill(release, version, commit, time, licence, files, system, publisher, buil
             component['components'] = [dice(version, licence, f'{file}#dice', publisher, file)] + [
                 library(system, described, f'{file}#{key}',
                         f'{described["holds"]}, of the Debian package {described["package"]} '
-                        f'{described["version"]}', described['licence'])
+                        f'{described["version"]}')
                 for key, described in sorted(holds.items())]
         elif holds is not None:
             # Debian's own package, as Debian made it.
-            _, source, terms = holds
+            source = holds[1]
+            terms = f'LicenseRef-{source["origin"]}-source-copyright'
             component.update(supplier=supplier(system), version=source['source'])
             component['components'] = [library(
-                system, source, f'{file}#{source["origin"]}',
-                'its source, with the changes that Debian built it with',
-                terms={'name': f'the terms that the copyright file of {file} gives',
-                       'text': {'content': terms}})]
+                system, dict(source, licence=terms, texts={terms: (
+                    f'The terms that the copyright file of {file}, in '
+                    f'usr/share/doc/, gives each part of the source.')}),
+                f'{file}#{source["origin"]}',
+                'its source, with the changes that Debian built it with')]
         components.append(component)
     time = datetime.datetime.fromtimestamp(int(time), datetime.timezone.utc)
     root = dict(dice(version, licence, 'dice', publisher), properties=[
