@@ -4,8 +4,9 @@
 """Fails unless the bill of materials of the release in FOLDER lists every
 file that SHA256SUMS lists but itself, and no other, each with the checksum
 that SHA256SUMS gives; names the commit and the buildinfo of the release;
-gives, within the static tarball, glibc at the version given; and holds
-the minimum elements that the NTIA asks of one (problems()). With
+gives, within the static tarball, glibc at the version given, and within
+it and the ZIP each library under the licences that their notices state;
+and holds the minimum elements that the NTIA asks of one (problems()). With
 --schema, CycloneDX's own validator must also find it valid against the
 CycloneDX 1.6 schema (python3-cyclonedx-lib, which Debian 13 has).
 """
@@ -15,7 +16,9 @@ import datetime
 import json
 import re
 import sys
+import tarfile
 import urllib.parse
+import zipfile
 from pathlib import Path
 
 
@@ -198,6 +201,43 @@ def problems(bom, distribution, release, sources=None):
     return found
 
 
+# The words by which the notices state each licence that the bill names by
+# SPDX's identifier.
+STATED = {'LGPL-2.1-or-later': 'GNU Lesser General Public License, version 2.1 or later',
+          'GPL-3.0-or-later': 'GNU General Public License, version 3 or later',
+          'GCC-exception-3.1': 'GCC Runtime Library Exception, version 3.1'}
+
+
+def unstated(file, notice):
+    """The licences, by SPDX's identifiers, of the libraries within FILE, a
+    file of the bill, that NOTICE, the text of the notice that travels with
+    them, does not state in the words of STATED; the references of the
+    bill's own are defined within it."""
+    given = ' '.join(notice.split())
+    found = []
+    for part in file.get('components', []):
+        for choice in part.get('licenses', []) if part.get('type') == 'library' else []:
+            for name in re.findall(r'[^\s()]+', choice.get('expression', '')):
+                if name in ('AND', 'OR', 'WITH') or name.startswith('LicenseRef-'):
+                    continue
+                if name not in STATED or STATED[name] not in given:
+                    found.append(f'{part.get("bom-ref")} is under {name}, which the notice '
+                                 f'beside it does not state')
+    return found
+
+
+def notice_of(path):
+    """The text of the notice of others' code in PATH, a tarball or a ZIP."""
+    if path.name.endswith('.zip'):
+        with zipfile.ZipFile(path) as archive:
+            name = next(name for name in archive.namelist() if name.endswith('/THIRD-PARTY.txt'))
+            return archive.read(name).decode('utf-8')
+    with tarfile.open(path) as archive:
+        name = next(name for name in archive.getnames()
+                    if name.endswith('/share/doc/dice/THIRD-PARTY'))
+        return archive.extractfile(name).read().decode('utf-8')
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
     parser.add_argument('folder', type=Path)
@@ -252,6 +292,12 @@ def main():
             'purl', '').startswith(f'pkg:deb/debian/glibc@{wanted}?'):
         fail(f'{found[0].name} does not give glibc {arguments.glibc} within '
              f'{arguments.static_tarball}: {glibc}')
+    # Each licence of the libraries in a file with a notice is the one that its notice states.
+    for name in [arguments.static_tarball] + [name for name in listed if name.endswith('.zip')]:
+        wrong = unstated(listed[name], notice_of(folder / name))
+        if wrong:
+            fail(f'{found[0].name} names licences within {name} that its notice does not '
+                 'state:\n  ' + '\n  '.join(wrong))
 
     buildinfo = (folder / properties['dice:buildinfo']).read_text(encoding='utf-8')
     # The buildinfo names the Debian release that made the release.

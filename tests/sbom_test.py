@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
-"""A table of faults that tests/sbom_check.py must find in a bill of
+"""Tables of faults that tests/sbom_check.py must find in a bill of
 materials that tools/dicepkg/sbom.py makes, each of one element taken away or
-changed, where it finds none in the bill as made."""
+changed, where it finds none in the bill as made: of the elements, and of
+the licences, by tools/dicepkg/linked.py, that the static tarball's notice,
+by its template, states."""
 
 import copy
 import hashlib
@@ -16,14 +18,15 @@ from pathlib import Path
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'tools'))
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from dicepkg import sbom  # noqa: E402
+from dicepkg import linked, sbom  # noqa: E402
 import sbom_check  # noqa: E402
 
 SYSTEM = {'ID': 'debian', 'VERSION_ID': '12', 'NAME': 'Debian GNU/Linux',
           'HOME_URL': 'https://www.debian.org/'}
 GLIBC = {'package': 'libc6-dev', 'version': '2.36-9+deb12u1', 'origin': 'glibc',
-         'source': '2.36-9+deb12u1', 'licence': 'LGPL-2.1-or-later', 'holds': 'Scrt1.o and crti.o'}
-STATIC_GLIBC = dict(GLIBC, licence='LGPL-2.1-or-later AND LicenseRef-glibc-LICENSES',
+         'source': '2.36-9+deb12u1', 'licence': linked.LICENCES['glibc'],
+         'holds': 'Scrt1.o and crti.o'}
+STATIC_GLIBC = dict(GLIBC, licence=f'{linked.LICENCES["glibc"]} AND LicenseRef-glibc-LICENSES',
                     texts={'LicenseRef-glibc-LICENSES': 'The terms of glibc\'s LICENSES.'},
                     holds='crt1.o and 90 members of libc.a')
 MINGW = {'package': 'mingw-w64-x86-64-dev', 'version': '10.0.0-3', 'origin': 'mingw-w64',
@@ -31,7 +34,7 @@ MINGW = {'package': 'mingw-w64-x86-64-dev', 'version': '10.0.0-3', 'origin': 'mi
          'texts': {'LicenseRef-mingw-w64-copyright': 'The terms of its copyright file.'},
          'holds': 'crt2.o'}
 GCC = {'package': 'libgcc-12-dev', 'version': '12.2.0-14', 'origin': 'gcc-12',
-       'source': '12.2.0-14', 'licence': 'GPL-3.0-or-later WITH GCC-exception-3.1',
+       'source': '12.2.0-14', 'licence': linked.LICENCES['gcc'],
        'holds': 'crtbeginS.o'}
 # The cross compiler's runtime is a package of another source, which names
 # the source of GCC that it was built from.
@@ -153,17 +156,21 @@ FAULTS = {
 }
 
 
+def made_bill():
+    """The bill of FILES, each made of bytes of its own, and the SHA-256 of each."""
+    with tempfile.TemporaryDirectory() as work:
+        # Bytes of each file's own, unlike its name.
+        sums = {}
+        for number, name in enumerate(FILES):
+            Path(work, name).write_bytes(bytes([number]))
+            sums[name] = hashlib.sha256(bytes([number])).hexdigest()
+        return json.loads(sbom.bill(Path(work), '1.0.0', '0' * 40, '0', 'MIT', FILES, SYSTEM,
+                                    'dice CI <ci@dice.test>', 'dice-1.0.0.buildinfo')), sums
+
+
 class Faults(unittest.TestCase):
     def test_each_fault_is_found_and_the_bill_as_made_has_none(self):
-        with tempfile.TemporaryDirectory() as work:
-            # Bytes of each file's own, unlike its name.
-            sums = {}
-            for number, name in enumerate(FILES):
-                Path(work, name).write_bytes(bytes([number]))
-                sums[name] = hashlib.sha256(bytes([number])).hexdigest()
-            made = json.loads(sbom.bill(Path(work), '1.0.0', '0' * 40, '0',
-                                        'MIT', FILES, SYSTEM, 'dice CI <ci@dice.test>',
-                                        'dice-1.0.0.buildinfo'))
+        made, sums = made_bill()
         self.assertEqual({file['name']: file['hashes'] for file in made['components']},
                          {name: [{'alg': 'SHA-256', 'content': checksum}]
                           for name, checksum in sums.items()})
@@ -173,6 +180,48 @@ class Faults(unittest.TestCase):
                 bom = copy.deepcopy(made)
                 change(bom)
                 found = sbom_check.problems(bom, 'debian-12', '1.0.0', SOURCES)
+                self.assertTrue(any(said in problem for problem in found), found)
+
+
+STATIC = 'dice-1.0.0-Linux-x86_64.tar.gz'
+# The static tarball's notice, as its template words the licences.
+NOTICE = (Path(__file__).resolve().parent.parent / 'notices/THIRD-PARTY.in').read_text(
+    encoding='utf-8')
+
+
+def licensed(reference, expression):
+    """A change that puts REFERENCE of the bill under EXPRESSION, and keeps the notice."""
+    def change(bom, notice):
+        component(bom, reference)['licenses'][0]['expression'] = expression
+        return notice
+    return change
+
+
+# Each licence that the notice does not state, as a change to the bill or
+# to the notice, and the words of what the check must say of it.
+UNSTATED = {
+    'gcc under the GPL 3 only': (
+        licensed(f'{STATIC}#gcc', 'GPL-3.0-only WITH GCC-exception-3.1'),
+        f'{STATIC}#gcc is under GPL-3.0-only'),
+    'glibc under the GPL': (
+        licensed(f'{STATIC}#glibc', 'GPL-2.0-or-later AND LicenseRef-glibc-LICENSES'),
+        f'{STATIC}#glibc is under GPL-2.0-or-later'),
+    'a notice without the runtime exception': (
+        lambda bom, notice: notice.replace('Runtime Library', 'Library'),
+        f'{STATIC}#gcc is under GCC-exception-3.1'),
+}
+
+
+class Unstated(unittest.TestCase):
+    def test_each_licence_that_the_notice_does_not_state_is_found(self):
+        made, _ = made_bill()
+        static = component(made, STATIC)
+        self.assertEqual(sbom_check.unstated(static, NOTICE), [])
+        for fault, (change, said) in UNSTATED.items():
+            with self.subTest(fault):
+                bom = copy.deepcopy(made)
+                notice = change(bom, NOTICE)
+                found = sbom_check.unstated(component(bom, STATIC), notice)
                 self.assertTrue(any(said in problem for problem in found), found)
 
 
