@@ -27,6 +27,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'tools'))
 from dicepkg import (Refusal, build, buildinfo, changelog, deb, glibc,  # noqa: E402
                      linked, mingw, notices, packages, release)
 
+TOP = Path(__file__).resolve().parent.parent
 # A Linux build of dice as its package.json describes it.
 FACTS = {'version': '1.0.0', 'summary': 'dice', 'system': 'Linux', 'processor': 'x86_64',
          'arch': '', 'objcopy': 'objcopy', 'readelf': 'readelf',
@@ -108,6 +109,23 @@ def project_key(work, made):
     if made:
         minisign_keys(work / 'keys', 'dice')
     environment(DICE_SIGNING_KEY=minisign_keys(work, 'mine'))
+
+
+def release_with_another_key(work):
+    """A release asked to sign with a key other than the project's, which
+    stops where it would begin a build; what it checks before then passes."""
+    project_key(work, made=True)
+    (work / '.ci').mkdir()
+    shutil.copy(TOP / '.ci/packages.txt', work / '.ci')
+    shutil.copy(TOP / 'architectures.json', work)
+    environment(DEBFULLNAME='A', DEBEMAIL='a@dice.test')
+
+    def begun(*arguments):
+        raise AssertionError(f'the release began a build, {arguments}, before it refused the key')
+    patched(build, 'configure', begun)
+    patched(build, 'make', begun)
+    patched(release, 'check_installed', lambda cache, names: None)
+    patched(release, 'commit', lambda: build.Commit('1', 'a', checkout=True))
 
 
 def configured(work, **facts):
@@ -238,6 +256,9 @@ REFUSALS = [
      lambda work: release.signing_key(), 'The project has no public key'),
     ('a signing key other than the project\'s', lambda work: project_key(work, made=True),
      lambda work: release.signing_key(), "a release is signed with the project's key alone"),
+    ('a release signed with a key other than the project\'s, before any build',
+     release_with_another_key, lambda work: release.release(),
+     "a release is signed with the project's key alone"),
     ('a project key that is no minisign key',
      lambda work: (work / 'dice.pub').write_text('untrusted comment\nnot base64\n'),
      lambda work: release.key_id(work / 'dice.pub'), 'is no minisign public key'),
