@@ -56,6 +56,10 @@ if(NOT CMAKE_CROSSCOMPILING)
     add_test(NAME tool_refusals COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/refusals_test.py")
     # The faults that tests/sbom_check.py finds in a bill of materials that tools/dicepkg/sbom.py makes.
     add_test(NAME sbom_faults COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/sbom_test.py")
+    # The dates that the packages' changelogs, the release and the manual page read off CHANGELOG.md.
+    add_test(NAME changelog_dates COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/changelog_test.py")
+    # The faults that tests/package_promises.py finds in a package, in small packages made for it.
+    add_test(NAME package_faults COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/package_promises_test.py")
 
     # The benchmark's plain C prints and fails as dice does.
     add_test(NAME bench_reference COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/bench_reference.sh" --cc "${CC}"

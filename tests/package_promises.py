@@ -190,6 +190,11 @@ CHECKS = [
 ]
 
 
+def findings(package):
+    """Each promise that PACKAGE's format keeps, by name, with what breaks it."""
+    return [(name, check(package)) for name, formats, check in CHECKS if package.form in formats]
+
+
 class Package(typing.NamedTuple):
     """The package of FORM (deb, rpm, tgz or zip) in PATH, of the build
     whose package.json is BUILD, made at EPOCH."""
@@ -229,10 +234,7 @@ def main():
     package = Package(arguments.format, arguments.package, build,
                       source_date_epoch(arguments.release))
     failed = False
-    for name, formats, check in CHECKS:
-        if package.form not in formats:
-            continue
-        found = check(package)
+    for name, found in findings(package):
         print(f'{package.path.name}: {name}: {"no" if found else "yes"}')
         for problem in found:
             print(f'  {problem}')

@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: MIT
 """A table of what tools/package.py and tools/release.py refuse, each
 refusal provoked alone, in seconds, with the words that say what to mend;
-and the release's checksums, which cover every file that it holds."""
+and the checksums of the release and of its buildinfo, which cover every
+file, the C library's source among them."""
 
 import datetime
 import io
@@ -14,15 +15,19 @@ import subprocess
 import sys
 import tarfile
 import tempfile
+import types
 import unittest
 from pathlib import Path
 from unittest import mock
 
+from debian.deb822 import Deb822
+
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'tools'))
-from dicepkg import (Refusal, build, changelog, deb, linked, notices,  # noqa: E402
-                     packages, release)
+from dicepkg import (Refusal, build, buildinfo, changelog, deb, linked,  # noqa: E402
+                     notices, packages, release)
 
+TOP = Path(__file__).resolve().parent.parent
 # A Linux build of dice as its package.json describes it.
 FACTS = {'version': '1.0.0', 'summary': 'dice', 'system': 'Linux', 'processor': 'x86_64',
          'arch': '', 'objcopy': 'objcopy', 'readelf': 'readelf',
@@ -73,10 +78,10 @@ def checkout_with_changes(work):
     (work / 'changed').write_text('a change\n')
 
 
-def source_archive(work, commit_txt):
-    """DICE_SOURCE_ARCHIVE naming a source archive of 1.0.0 that holds
+def source_archive(work, commit_txt, name='dice-1.0.0.tar.gz'):
+    """DICE_SOURCE_ARCHIVE naming NAME, a source archive of 1.0.0 that holds
     COMMIT_TXT as its cmake/commit.txt, or none."""
-    archive = work / 'dice-1.0.0.tar.gz'
+    archive = work / name
     with tarfile.open(archive, 'w:gz') as tar:
         if commit_txt is not None:
             info = tarfile.TarInfo('dice-1.0.0/cmake/commit.txt')
@@ -104,6 +109,23 @@ def project_key(work, made):
     if made:
         minisign_keys(work / 'keys', 'dice')
     environment(DICE_SIGNING_KEY=minisign_keys(work, 'mine'))
+
+
+def release_with_another_key(work):
+    """A release asked to sign with a key other than the project's, which
+    stops where it would begin a build; what it checks before then passes."""
+    project_key(work, made=True)
+    (work / '.ci').mkdir()
+    shutil.copy(TOP / '.ci/packages.txt', work / '.ci')
+    shutil.copy(TOP / 'architectures.json', work)
+    environment(DEBFULLNAME='A', DEBEMAIL='a@dice.test')
+
+    def begun(*arguments):
+        raise AssertionError(f'the release began a build, {arguments}, before it refused the key')
+    patched(build, 'configure', begun)
+    patched(build, 'make', begun)
+    patched(release, 'check_installed', lambda cache, names: None)
+    patched(release, 'commit', lambda: build.Commit('1', 'a', checkout=True))
 
 
 def configured(work, **facts):
@@ -167,6 +189,16 @@ class Absent:
         return False
 
 
+class Uninstalled:
+    """An apt cache that knows every package, with no version installed."""
+
+    def __contains__(self, name):
+        return True
+
+    def __getitem__(self, name):
+        return types.SimpleNamespace(name=name, current_ver=None)
+
+
 # Each refusal: its name, what brings it about in the folder WORK, the call
 # that it stops, and what it says.
 REFUSALS = [
@@ -180,6 +212,9 @@ REFUSALS = [
     ('a maintainer address that is none',
      lambda work: environment(DEBFULLNAME='A', DEBEMAIL='not-an-address'),
      lambda work: changelog.maintainer(), 'no e-mail address: it takes the form user@host.domain'),
+    ('a maintainer address without a domain',
+     lambda work: environment(DEBFULLNAME='A', DEBEMAIL='me@localhost'),
+     lambda work: changelog.maintainer(), 'no e-mail address: it takes the form user@host.domain'),
     ('CHANGELOG.md without the version', None, lambda work: changelog.newest('0.0.0'),
      "CHANGELOG.md's newest release is not 0.0.0: add its notes there first"),
     ('a release dated after today', None,
@@ -188,6 +223,9 @@ REFUSALS = [
      'after today'),
     ('packages that are not installed', None,
      lambda work: release.check_installed(Absent(), ['g++', 'minisign']),
+     'not installed: g++ minisign\nInstall them with: apt-get install g++ minisign'),
+    ('packages that apt knows and that are not installed', None,
+     lambda work: release.check_installed(Uninstalled(), ['g++', 'minisign']),
      'not installed: g++ minisign\nInstall them with: apt-get install g++ minisign'),
     ('uncommitted changes', checkout_with_changes, lambda work: release.commit(),
      'changes that are not committed; a release is made of one commit:\n?? changed'),
@@ -203,12 +241,18 @@ REFUSALS = [
      from_archive, 'holds no dice-1.0.0/cmake/commit.txt: it is no source archive'),
     ('a source archive of another commit', lambda work: source_archive(work, '2 b\n'),
      from_archive, 'holds commit "2 b", not this folder\'s, "1 a"'),
+    ('a source archive of this commit under another name',
+     lambda work: source_archive(work, '1 a\n', 'dice-1.0.0-src.tar.gz'), from_archive,
+     'set DICE_SOURCE_ARCHIVE to the path of the dice-1.0.0.tar.gz'),
     ('a signing key that is no file', lambda work: environment(DICE_SIGNING_KEY='/no/key'),
      lambda work: release.signing_key(), 'DICE_SIGNING_KEY names /no/key, which is no file'),
     ('no project key to sign with', lambda work: project_key(work, made=False),
      lambda work: release.signing_key(), 'The project has no public key'),
     ('a signing key other than the project\'s', lambda work: project_key(work, made=True),
      lambda work: release.signing_key(), "a release is signed with the project's key alone"),
+    ('a release signed with a key other than the project\'s, before any build',
+     release_with_another_key, lambda work: release.release(),
+     "a release is signed with the project's key alone"),
     ('a project key that is no minisign key',
      lambda work: (work / 'dice.pub').write_text('untrusted comment\nnot base64\n'),
      lambda work: release.key_id(work / 'dice.pub'), 'is no minisign public key'),
@@ -276,11 +320,16 @@ class Refusals(unittest.TestCase):
                 self.assertIn(words, str(refused.exception))
 
 
+# The files of a release that its buildinfo, which comes next, covers:
+# the C library's source among them, under a name of its own.
+MADE = ('dice_1.0.0_amd64.deb', 'dice-1.0.0.tar.gz', 'glibc-source_2.36-9+deb12u1_all.deb')
+
+
 class Checksums(unittest.TestCase):
     def test_sha256sums_covers_every_file_and_the_bill(self):
         with tempfile.TemporaryDirectory() as top:
             dist = Path(top)
-            for name in ('dice_1.0.0_amd64.deb', 'dice-1.0.0.tar.gz', 'dice-1.0.0.buildinfo'):
+            for name in MADE + ('dice-1.0.0.buildinfo',):
                 (dist / name).write_text(name)
             listed = release.seal(dist, '{}\n', None, '1.0.0')
             self.assertEqual((dist / 'SHA256SUMS').read_text(), listed)
@@ -288,6 +337,21 @@ class Checksums(unittest.TestCase):
                              sorted(path.name for path in dist.iterdir()
                                     if path.name != 'SHA256SUMS'))
             self.assertIn('dice-1.0.0.cdx.json', listed)
+
+    def test_the_buildinfo_covers_every_file_made_before_it(self):
+        with tempfile.TemporaryDirectory() as top:
+            dist = Path(top)
+            for name in MADE:
+                (dist / name).write_text(name)
+            info = dist / 'dice-1.0.0.buildinfo'
+            buildinfo.write(dist, types.SimpleNamespace(packages=[]), '1.0.0',
+                            build.Commit('1', 'a', checkout=False), ['amd64'], [], {},
+                            {'ID': 'debian'}, info)
+            fields = Deb822(info.read_text())
+            for field in ('Checksums-Md5', 'Checksums-Sha1', 'Checksums-Sha256'):
+                with self.subTest(field):
+                    self.assertEqual(sorted(line.split()[2] for line in fields[field].split('\n')
+                                            if line.strip()), sorted(MADE))
 
 
 if __name__ == '__main__':
