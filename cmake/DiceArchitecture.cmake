@@ -4,6 +4,8 @@
 # Debian knows of it; architectures.json holds what only this project knows,
 # for each architecture that dice is built for.
 file(READ "${CMAKE_CURRENT_LIST_DIR}/../architectures.json" dice_architecture_json)
+# What the build takes from it is read again when it changes.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/../architectures.json")
 
 # The Debian architectures of architectures.json, into OUT.
 function(dice_architectures out)
