@@ -13,7 +13,7 @@ from pathlib import Path
 
 from debian import copyright, debfile
 
-from dicepkg import BUILD, TOP, Refusal, glibc, linked, mingw, run
+from dicepkg import BUILD, TOP, Refusal, dpkg_architecture, glibc, linked, mingw, run
 
 
 def holdings(build, static=False):
@@ -75,8 +75,7 @@ def glibc_notices(build, origin):
     its members, the years of its copyright, the terms beside the LGPL of
     the members that have any, in their sources' words, and the licence of
     all that it holds of glibc, as an SPDX expression."""
-    cpu = run('dpkg-architecture', '-a', build.debian, '-qDEB_HOST_GNU_CPU',
-              stderr=subprocess.DEVNULL)
+    cpu = dpkg_architecture(build.debian, 'GNU_CPU')
     members = tuple((archive, member) for archive, member in origin['inputs'] if member)
     terms, years, grammars = glibc.glibc_terms(glibc_source(origin), members, cpu)
     licences = sorted({glibc.terms_licence(notice) for notice, _, _ in terms}
