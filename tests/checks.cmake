@@ -55,6 +55,8 @@ if(NOT CMAKE_CROSSCOMPILING)
     add_test(NAME linked_reading COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/linked_test.py")
     # What tools/package.py and tools/release.py refuse, each refusal alone.
     add_test(NAME tool_refusals COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/refusals_test.py")
+    # Debian knows each architecture of architectures.json, and CHANGELOG.md names each released one.
+    add_test(NAME architectures COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/architectures_check.py")
     # The faults that tests/sbom_check.py finds in a bill of materials that tools/dicepkg/sbom.py makes.
     add_test(NAME sbom_faults COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/sbom_test.py")
 
