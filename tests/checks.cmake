@@ -76,7 +76,8 @@ if(NOT CMAKE_CROSSCOMPILING)
                                         --ninja "${NINJA}" --dpkg-buildflags "${DPKG_BUILDFLAGS}"
                                         --source "${PROJECT_SOURCE_DIR}")
 
-    # The README names the files of this version, and the packages that its commands need.
+    # The README shows this version of dice alone, in the release files' names and the signed
+    # comment, and names the packages that its commands need.
     add_test(NAME readme_version COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/readme_facts.sh"
                                          --readme "${PROJECT_SOURCE_DIR}/README.md" --version "${PROJECT_VERSION}")
     add_test(NAME readme_packages COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/readme_facts.sh"
@@ -87,6 +88,8 @@ if(NOT CMAKE_CROSSCOMPILING)
     add_test(NAME release_files_version COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/readme_facts.sh"
                                                 --readme "${PROJECT_SOURCE_DIR}/RELEASE-FILES.md"
                                                 --version "${PROJECT_VERSION}")
+    # What readme_facts.sh takes for a version of dice, and what for another program's.
+    add_test(NAME readme_version_cases COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/readme_facts_test.py")
     # Every workflow says what it does where people choose one; a name alone
     # ends its line at the closing quote.
     add_test(NAME workflow_descriptions COMMAND "${CMAKE_COMMAND}" --workflow --list-presets
