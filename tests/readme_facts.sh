@@ -44,7 +44,7 @@ version)
         }' "$readme")
     [ -n "$shown" ] || fail "$readme shows no version of dice"
     stale=$(printf '%s\n' "$shown" | awk -F '\t' -v file="$readme" -v version="$source" '
-        $2 != version { print file ":" $1 ": " $3 " shows " $2 ", where project() gives " version }')
+        $2 "" != version "" { print file ":" $1 ": " $3 " shows " $2 ", where project() gives " version }')
     [ -z "$stale" ] || fail "$readme shows versions of dice other than $source, project()'s in CMakeLists.txt:
 $stale"
     echo "$readme shows dice $source alone"
