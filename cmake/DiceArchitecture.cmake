@@ -4,6 +4,8 @@
 # Debian knows of it; architectures.json holds what only this project knows,
 # for each architecture that dice is built for.
 file(READ "${CMAKE_CURRENT_LIST_DIR}/../architectures.json" dice_architecture_json)
+# What the build takes from it is read again when it changes.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/../architectures.json")
 
 # The Debian architectures of architectures.json, into OUT.
 function(dice_architectures out)
@@ -40,14 +42,19 @@ function(dice_architecture arch out)
         list(JOIN known " " known)
         message(FATAL_ERROR "architectures.json has no architecture ${arch}; it has: ${known}")
     endif()
-    # It warns where the host's compiler is not the architecture's, which matters not here.
     foreach(query triplet:GNU_TYPE cpu:GNU_CPU)
         string(REPLACE ":" ";" query "${query}")
         list(GET query 0 field)
         list(GET query 1 variable)
         execute_process(COMMAND "${DPKG_ARCHITECTURE}" -a "${arch}" -qDEB_HOST_${variable}
-                        COMMAND_ERROR_IS_FATAL ANY OUTPUT_VARIABLE ${field} OUTPUT_STRIP_TRAILING_WHITESPACE
-                        ERROR_QUIET)
+                        RESULT_VARIABLE failed OUTPUT_VARIABLE ${field} OUTPUT_STRIP_TRAILING_WHITESPACE
+                        ERROR_VARIABLE said ERROR_STRIP_TRAILING_WHITESPACE)
+        if(failed)
+            # It warns where the host's compiler is not the architecture's,
+            # which matters not here; its error says why it refuses.
+            string(REGEX REPLACE "[^\n]*: warning: [^\n]*\n?" "" said "${said}")
+            message(FATAL_ERROR "dpkg-architecture refuses ${arch}, an architecture of architectures.json:\n${said}")
+        endif()
     endforeach()
 
     set(processor "${cpu}")

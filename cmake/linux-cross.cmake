@@ -32,6 +32,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(DICE_EMULATOR_PROGRAM ${dice_target_emulator})
 set(DICE_CLI_TEST_STATIC ${dice_target_static_tests})
 set(DICE_EMULATOR_PACKAGE qemu-user)
+# Looked for again at each configure, as architectures.json may name another.
+unset(DICE_QEMU CACHE)
 find_program(DICE_QEMU ${dice_target_emulator} NO_CMAKE_FIND_ROOT_PATH)
 if(DICE_QEMU)
     set(CMAKE_CROSSCOMPILING_EMULATOR "${DICE_QEMU}" -L /usr/${dice_target_triplet})

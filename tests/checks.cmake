@@ -54,6 +54,8 @@ if(NOT CMAKE_CROSSCOMPILING)
     add_test(NAME linked_reading COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/linked_test.py")
     # What tools/package.py and tools/release.py refuse, each refusal alone.
     add_test(NAME tool_refusals COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/refusals_test.py")
+    # Debian knows each architecture of architectures.json, and CHANGELOG.md names each released one.
+    add_test(NAME architectures COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/architectures_check.py")
     # The faults that tests/sbom_check.py finds in a bill of materials that tools/dicepkg/sbom.py makes.
     add_test(NAME sbom_faults COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/sbom_test.py")
     # The dates that the packages' changelogs, the release and the manual page read off CHANGELOG.md.
@@ -77,7 +79,8 @@ if(NOT CMAKE_CROSSCOMPILING)
                                         --ninja "${NINJA}" --dpkg-buildflags "${DPKG_BUILDFLAGS}"
                                         --source "${PROJECT_SOURCE_DIR}")
 
-    # The README names the files of this version, and the packages that its commands need.
+    # The README shows this version of dice alone, in the release files' names and the signed
+    # comment, and names the packages that its commands need.
     add_test(NAME readme_version COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/readme_facts.sh"
                                          --readme "${PROJECT_SOURCE_DIR}/README.md" --version "${PROJECT_VERSION}")
     add_test(NAME readme_packages COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/readme_facts.sh"
@@ -88,6 +91,8 @@ if(NOT CMAKE_CROSSCOMPILING)
     add_test(NAME release_files_version COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/readme_facts.sh"
                                                 --readme "${PROJECT_SOURCE_DIR}/RELEASE-FILES.md"
                                                 --version "${PROJECT_VERSION}")
+    # What readme_facts.sh takes for a version of dice, and what for another program's.
+    add_test(NAME readme_version_cases COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/readme_facts_test.py")
     # Every workflow says what it does where people choose one; a name alone
     # ends its line at the closing quote.
     add_test(NAME workflow_descriptions COMMAND "${CMAKE_COMMAND}" --workflow --list-presets

@@ -221,6 +221,12 @@ REFUSALS = [
      lambda work: release.check_date(changelog.releases()[0].version,
                                      the_day_before(changelog.releases()[0].date)),
      'after today'),
+    ('an architecture that dpkg does not know',
+     lambda work: ((work / 'architectures.json').write_text('{"armle": {}}'), at_top(work),
+                   environment(LC_ALL='C')),
+     lambda work: release.architectures(),
+     'refuses armle, an architecture of architectures.json:\n'
+     'dpkg-architecture: error: unknown Debian architecture armle'),
     ('packages that are not installed', None,
      lambda work: release.check_installed(Absent(), ['g++', 'minisign']),
      'not installed: g++ minisign\nInstall them with: apt-get install g++ minisign'),

@@ -33,6 +33,19 @@ def run(*command, **options):
                           **options).stdout.rstrip('\n')
 
 
+def dpkg_architecture(arch, variable):
+    """dpkg-architecture's DEB_HOST_VARIABLE of the Debian architecture ARCH;
+    where it refuses ARCH, its own words say why."""
+    done = subprocess.run(['dpkg-architecture', '-a', arch, f'-qDEB_HOST_{variable}'],
+                          check=False, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    if done.returncode:
+        # It warns where the host's compiler is not the architecture's, which matters not here.
+        said = '\n'.join(line for line in done.stderr.splitlines() if ': warning: ' not in line)
+        raise Refusal(f'dpkg-architecture refuses {arch}, an architecture of architectures.json:\n'
+                      f'{said}')
+    return done.stdout.rstrip('\n')
+
+
 def report_failures(program):
     """Runs PROGRAM, and ends with a line that says why where it stops."""
     try:

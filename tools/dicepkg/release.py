@@ -17,8 +17,8 @@ from pathlib import Path
 
 import apt_pkg
 
-from dicepkg import (BUILD, TOP, Refusal, build as builds, buildinfo, changelog, notices,
-                     packages, run, sbom)
+from dicepkg import (BUILD, TOP, Refusal, build as builds, buildinfo, changelog,
+                     dpkg_architecture, notices, packages, run, sbom)
 
 DIST = BUILD / 'dist'
 # The public half of the one key that signs the project's releases, which
@@ -32,10 +32,7 @@ def architectures():
     """The released Debian architectures but this machine's, each with its GNU triplet."""
     native = run('dpkg-architecture', '-qDEB_BUILD_ARCH')
     arches = json.loads((TOP / 'architectures.json').read_text(encoding='utf-8'))
-    # It warns that the host's compiler is not the architecture's.
-    return {arch: run('dpkg-architecture', '-a', arch, '-qDEB_HOST_GNU_TYPE',
-                      stderr=subprocess.DEVNULL)
-            for arch, facts in arches.items()
+    return {arch: dpkg_architecture(arch, 'GNU_TYPE') for arch, facts in arches.items()
             if facts.get('released', True) and arch != native}
 
 
