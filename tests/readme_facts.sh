@@ -52,7 +52,7 @@ $stale"
 packages)
     wanted=$(sed -n 's/^\(build\|test\): *//p' "$source" | tr '\n' ' ' | tr -s ' ' | sed 's/ $//')
     # The first command of the quick start that installs packages.
-    shown=$(sed -n '/^## Quick start/,/^## /s/^sudo apt-get install //p' "$readme" | head -n 1 | tr -s ' ')
+    shown=$(sed -n '/^## Quick start/,/^## /s/^.*apt-get install //p' "$readme" | head -n 1 | tr -s ' ')
     [ "$shown" = "$wanted" ] || fail "$readme's quick start installs: $shown
 the build and test lines of $source: $wanted"
     echo "$readme's quick start installs the packages of $source"

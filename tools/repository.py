@@ -1,0 +1,36 @@
+#!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
+"""Adds the Debian packages of dice's releases to an apt repository.
+
+REPOSITORY is a folder that any static web server can serve: each RELEASE
+folder's dice_*.deb, every architecture, goes into pool/, beside those of
+earlier releases, which stay, so that apt can upgrade and still install an
+older version; a file that stands there already must have the same bytes.
+apt-ftparchive then indexes the pool in dists/stable/ anew, and gpg signs
+its Release, as InRelease and Release.gpg, with the secret key that
+DICE_REPOSITORY_KEY names, which must be the project's, keys/dice-archive.asc.
+
+The Release is valid for --days days: apt refuses it after that, so that an
+old index cannot be served for ever in place of a newer one. Run it again
+before then, with no RELEASE, to sign the same packages anew.
+"""
+
+import argparse
+import sys
+
+# A checkout must stay as committed, which a __pycache__ folder would change.
+sys.dont_write_bytecode = True
+from dicepkg import repository, report_failures  # noqa: E402
+
+if __name__ == '__main__':
+    parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0],
+                                     epilog=__doc__.split('\n\n', 1)[1],
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument('repository', metavar='REPOSITORY')
+    parser.add_argument('releases', metavar='RELEASE', nargs='*')
+    parser.add_argument('--days', type=int, default=28,
+                        help='how many days the index is valid for (default: 28)')
+    arguments = parser.parse_args()
+    report_failures(lambda: print(repository.update(arguments.repository, arguments.releases,
+                                                    arguments.days)))
