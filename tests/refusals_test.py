@@ -25,7 +25,7 @@ from debian.deb822 import Deb822
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'tools'))
 from dicepkg import (Refusal, build, buildinfo, changelog, deb, linked,  # noqa: E402
-                     notices, packages, release)
+                     notices, packages, release, repository)
 
 TOP = Path(__file__).resolve().parent.parent
 # A Linux build of dice as its package.json describes it.
@@ -109,6 +109,33 @@ def project_key(work, made):
     if made:
         minisign_keys(work / 'keys', 'dice')
     environment(DICE_SIGNING_KEY=minisign_keys(work, 'mine'))
+
+
+def archive_keys(work, made):
+    """DICE_REPOSITORY_KEY naming an OpenPGP key of a gpg of its own, and the
+    project's key, keys/dice-archive.asc, made of another key, or not."""
+    environment(GNUPGHOME=str(work / 'gnupg'))
+    (work / 'gnupg').mkdir(mode=0o700)
+    patched(repository, 'ARCHIVE_KEY', work / 'dice-archive.asc')
+    patched(repository, 'TOP', work)
+    for name in ('mine', 'project'):
+        subprocess.run(['gpg', '--batch', '--passphrase', '', '--quick-gen-key',
+                        f'{name} <{name}@dice.test>', 'ed25519', 'sign', 'never'],
+                       check=True, capture_output=True)
+    if made:
+        (work / 'dice-archive.asc').write_bytes(subprocess.run(
+            ['gpg', '--batch', '--armor', '--export', 'project@dice.test'], check=True,
+            capture_output=True).stdout)
+    environment(DICE_REPOSITORY_KEY='mine@dice.test')
+
+
+def published(work):
+    """A repository whose pool holds dice_1.0.0_amd64.deb, and a release of other bytes of it."""
+    pool = work / 'repository' / repository.POOL
+    pool.mkdir(parents=True)
+    (pool / 'dice_1.0.0_amd64.deb').write_text('published')
+    (work / 'release').mkdir()
+    (work / 'release/dice_1.0.0_amd64.deb').write_text('other')
 
 
 def release_with_another_key(work):
@@ -256,6 +283,18 @@ REFUSALS = [
      lambda work: release.signing_key(), 'The project has no public key'),
     ('a signing key other than the project\'s', lambda work: project_key(work, made=True),
      lambda work: release.signing_key(), "a release is signed with the project's key alone"),
+    ('no key to sign the repository with', lambda work: environment(DICE_REPOSITORY_KEY=None),
+     lambda work: repository.signer(), 'DICE_REPOSITORY_KEY names no key'),
+    ('no project key to sign the repository with', lambda work: archive_keys(work, made=False),
+     lambda work: repository.signer(), 'dice-archive.asc is missing'),
+    ('a repository key other than the project\'s', lambda work: archive_keys(work, made=True),
+     lambda work: repository.signer(), 'which is no one secret key of gpg\'s'),
+    ('a published package changed', published,
+     lambda work: repository.add(work / 'repository', work / 'release'),
+     'a published package never changes'),
+    ('a release without Debian packages', None,
+     lambda work: repository.add(work / 'repository', work),
+     'holds no Debian package of dice'),
     ('a release signed with a key other than the project\'s, before any build',
      release_with_another_key, lambda work: release.release(),
      "a release is signed with the project's key alone"),
