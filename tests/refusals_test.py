@@ -31,7 +31,7 @@ TOP = Path(__file__).resolve().parent.parent
 # A Linux build of dice as its package.json describes it.
 FACTS = {'version': '1.0.0', 'summary': 'dice', 'system': 'Linux', 'processor': 'x86_64',
          'arch': '', 'objcopy': 'objcopy', 'readelf': 'readelf',
-         'objdump': 'objdump', 'static': '', 'link_maps': True}
+         'static': '', 'link_maps': True}
 
 
 def linux_build(folder, **facts):

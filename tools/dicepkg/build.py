@@ -27,7 +27,6 @@ class Build:
     arch: str
     objcopy: str
     readelf: str
-    objdump: str
     static: str
     link_maps: bool
     debian: str = ''
