@@ -1,6 +1,7 @@
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
-"""What makes dice's packages and releases, a module for each job:
+"""What makes dice's packages, releases and apt repository, a module for
+each job:
 
 build      a build, configured, made and staged, and the source's commit
 changelog  CHANGELOG.md's releases, and the packages' changelogs from them
@@ -12,6 +13,7 @@ notices    the notices and licences of all that, and of dice's own
 sbom       the release's bill of materials
 buildinfo  what made the release
 release    the release, its checks and its signature
+repository the apt repository of the releases' Debian packages
 """
 
 import subprocess
