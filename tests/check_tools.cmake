@@ -18,8 +18,10 @@ if(NOT CMAKE_CROSSCOMPILING)
     dice_need_program(REUSE reuse DICE_CHECKS)
     dice_need_program(NINJA ninja DICE_CHECKS ninja-build)
     dice_need_program(CC cc DICE_CHECKS gcc)
-    # The release's refusals of a signing key are checked with keys of their own.
+    # The refusals of a signing key, the release's and the repository's, are
+    # checked with keys of their own.
     dice_need_program(MINISIGN minisign DICE_CHECKS)
+    dice_need_program(GPG gpg DICE_CHECKS)
 endif()
 # What Debian builds with on the architecture, which the binary's checks expect.
 dice_need_program(DPKG_BUILDFLAGS dpkg-buildflags DICE_CHECKS dpkg-dev)
