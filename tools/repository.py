@@ -1,15 +1,18 @@
 #!/usr/bin/python3
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
-"""Adds the Debian packages of dice's releases to an apt repository.
+"""Adds the packages of dice's releases to its apt and dnf repositories.
 
 REPOSITORY is a folder that any static web server can serve: each RELEASE
-folder's dice_*.deb, every architecture, goes into pool/, beside those of
-earlier releases, which stay, so that apt can upgrade and still install an
-older version; a file that stands there already must have the same bytes.
-apt-ftparchive then indexes the pool in dists/stable/ anew, and gpg signs
-its Release, as InRelease and Release.gpg, with the secret key that
-DICE_REPOSITORY_KEY names, which must be the project's, keys/dice-archive.asc.
+folder's dice_*.deb, every architecture, goes into pool/, and its RPMs
+into rpm/, beside those of earlier releases, which stay, so that apt and
+dnf can upgrade and still install an older version; a package that stands
+there already must be the same. apt-ftparchive then indexes the pool in
+dists/stable/ anew, and createrepo_c the RPMs in rpm/repodata/. gpg signs
+the Release, as InRelease and Release.gpg, rpmsign each RPM as it goes in,
+and gpg rpm/repodata/repomd.xml, as repomd.xml.asc, all with the secret key
+that DICE_REPOSITORY_KEY names, which must be the project's,
+keys/dice-archive.asc.
 
 The Release is valid for --days days: apt refuses it after that, so that an
 old index cannot be served for ever in place of a newer one. Run it again

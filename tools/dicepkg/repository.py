@@ -1,8 +1,9 @@
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
-"""The apt repository of dice's releases: their Debian packages in pool/,
-indexed by apt-ftparchive in dists/, and the index signed with the
-project's OpenPGP key."""
+"""The repositories of dice's releases, signed with the project's OpenPGP
+key: apt's, of their Debian packages in pool/, indexed by apt-ftparchive in
+dists/; and dnf's, of their RPMs, each signed by rpmsign, in rpm/, indexed
+by createrepo_c."""
 
 import filecmp
 import lzma
@@ -20,6 +21,7 @@ ARCHIVE_KEY = TOP / 'keys/dice-archive.asc'
 SUITE = 'stable'
 COMPONENT = 'main'
 POOL = Path('pool', COMPONENT, 'd', 'dice')
+RPMS = Path('rpm')
 
 
 def fingerprints(*arguments):
@@ -52,21 +54,38 @@ def signer():
     return secret[0]
 
 
-def add(repository, release):
-    """Copies the Debian packages of dice in RELEASE into REPOSITORY's pool;
-    a file that stands there already must have the same bytes, as what
-    was published never changes."""
+def header_digest(rpm):
+    """The SHA-256 of RPM's header, which signing leaves as it is."""
+    return run('rpm', '-qp', '--qf', '%{SHA256HEADER}', str(rpm))
+
+
+def add(repository, release, key):
+    """Copies the Debian packages of dice in RELEASE into REPOSITORY's pool,
+    and its RPMs into rpm/, signed with KEY; a package that stands there
+    already must be the same, as what was published never changes."""
     debs = sorted(Path(release).glob('dice_*.deb'))
     if not debs:
         raise Refusal(f'{release} holds no Debian package of dice (dice_*.deb)')
-    pool = repository / POOL
-    pool.mkdir(parents=True, exist_ok=True)
+    for folder in (POOL, RPMS):
+        (repository / folder).mkdir(parents=True, exist_ok=True)
     for deb in debs:
-        kept = pool / deb.name
+        kept = repository / POOL / deb.name
         if kept.exists() and not filecmp.cmp(deb, kept, shallow=False):
             raise Refusal(f'{kept} stands in the repository with other bytes than {deb}: '
                           'a published package never changes; release it as a new version')
         shutil.copyfile(deb, kept)
+    for rpm in sorted(Path(release).glob('dice-*.rpm')):
+        kept = repository / RPMS / rpm.name
+        if kept.exists():
+            if header_digest(kept) != header_digest(rpm):
+                raise Refusal(f'{kept} stands in the repository with another header than '
+                              f'{rpm}: a published package never changes; release it as a '
+                              'new version')
+            continue
+        shutil.copyfile(rpm, kept)
+        # Debian 12's rpm calls a gpg2 that Debian does not have.
+        run('rpmsign', '--addsign', '--define', '__gpg /usr/bin/gpg', '--define',
+            f'_gpg_name {key}', str(kept))
 
 
 def index(repository, key, days):
@@ -108,6 +127,10 @@ def index(repository, key, days):
             shutil.rmtree(old)
     finally:
         shutil.rmtree(work, ignore_errors=True)
+    rpms = repository / RPMS
+    run('createrepo_c', '--quiet', str(rpms))
+    run('gpg', '--batch', '--yes', '--local-user', key, '--armor', '--detach-sign', '--output',
+        str(rpms / 'repodata/repomd.xml.asc'), str(rpms / 'repodata/repomd.xml'))
     return dists / 'InRelease'
 
 
@@ -116,7 +139,7 @@ def update(repository, releases, days):
     key = signer()
     repository = Path(repository)
     for release in releases:
-        add(repository, release)
+        add(repository, release, key)
     if not (repository / POOL).is_dir():
         raise Refusal(f'{repository} holds no packages yet: name a release to add')
     return index(repository, key, days)
