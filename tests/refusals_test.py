@@ -138,6 +138,26 @@ def published(work):
     (work / 'release/dice_1.0.0_amd64.deb').write_text('other')
 
 
+def noarch_rpm(work, summary):
+    """dice-1.0.0-1.noarch.rpm, of nothing, whose header gives SUMMARY."""
+    spec = work / 'dice.spec'
+    spec.write_text('Name: dice\nVersion: 1.0.0\nRelease: 1\nSummary: %{summary}\n'
+                    'License: MIT\nBuildArch: noarch\n%description\ndice\n%files\n')
+    subprocess.run(['rpmbuild', '-bb', '--quiet', '--define', f'_topdir {work / "top"}',
+                    '--define', f'summary {summary}', str(spec)], check=True, capture_output=True)
+    return work / 'top/RPMS/noarch/dice-1.0.0-1.noarch.rpm'
+
+
+def published_rpm(work):
+    """A repository that holds dice-1.0.0-1.noarch.rpm, and a release of
+    another of that name, with a debian package, which the repository has."""
+    published(work)
+    (work / 'repository' / repository.RPMS).mkdir(parents=True)
+    shutil.copy(noarch_rpm(work, 'published'), work / 'repository' / repository.RPMS)
+    shutil.copy(noarch_rpm(work, 'other'), work / 'release')
+    shutil.copy(work / 'repository' / repository.POOL / 'dice_1.0.0_amd64.deb', work / 'release')
+
+
 def release_with_another_key(work):
     """A release asked to sign with a key other than the project's, which
     stops where it would begin a build; what it checks before then passes."""
@@ -292,6 +312,9 @@ REFUSALS = [
     ('a published package changed', published,
      lambda work: repository.add(work / 'repository', work / 'release', 'key'),
      'a published package never changes'),
+    ('a published RPM changed', published_rpm,
+     lambda work: repository.add(work / 'repository', work / 'release', 'key'),
+     'stands in the repository with another header'),
     ('a release without Debian packages', None,
      lambda work: repository.add(work / 'repository', work, 'key'),
      'holds no Debian package of dice'),
