@@ -104,7 +104,7 @@ def bill(release, version, commit, time, licence, files, system, publisher, buil
         elif isinstance(holds, dict):
             component['components'] = [dice(version, licence, f'{file}#dice', publisher, file)] + [
                 library(system, described, f'{file}#{key}',
-                        f'{described["holds"]}, of the Debian package {described["package"]} '
+                        f'parts of the Debian package {described["package"]} '
                         f'{described["version"]}')
                 for key, described in sorted(holds.items())]
         elif holds is not None:
@@ -142,4 +142,5 @@ def bill(release, version, commit, time, licence, files, system, publisher, buil
         'dependencies': [{'ref': 'dice', 'dependsOn': [file['bom-ref'] for file in components]}]
         + dependencies(components),
     }
-    return json.dumps(document, indent=2, ensure_ascii=False) + '\n'
+    # Without spaces, as machines read it; jq . lays it out for people.
+    return json.dumps(document, separators=(',', ':'), ensure_ascii=False) + '\n'
