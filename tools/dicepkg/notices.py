@@ -95,7 +95,7 @@ MINGW_TERMS = 'LicenseRef-mingw-w64-copyright'
 
 def contents(build, static=False):
     """What the program of BUILD, or its static one, holds of others' code,
-    by library, for the notices and the bill of materials: its origin, as
+    by library, for the bill of materials and the notices: its origin, as
     holdings() gives it, with its licence, as an SPDX expression, the text
     that defines each reference of its own in it (texts), and what of it
     the program holds, in words (holds)."""

@@ -104,7 +104,7 @@ def bill(release, version, commit, time, licence, files, system, publisher, buil
         elif isinstance(holds, dict):
             component['components'] = [dice(version, licence, f'{file}#dice', publisher, file)] + [
                 library(system, described, f'{file}#{key}',
-                        f'parts of the Debian package {described["package"]} '
+                        f'{described["holds"]}, of the Debian package {described["package"]} '
                         f'{described["version"]}')
                 for key, described in sorted(holds.items())]
         elif holds is not None:
