@@ -52,7 +52,7 @@ if(NOT CMAKE_CROSSCOMPILING)
     add_test(NAME flake8 COMMAND "${FLAKE8}" ${python_programs} WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
     # The table of what tools/dicepkg/linked.py reads of link maps.
     add_test(NAME linked_reading COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/linked_test.py")
-    # What tools/package.py and tools/release.py refuse, each refusal alone.
+    # What tools/package.py, tools/release.py and tools/repository.py refuse, each refusal alone.
     add_test(NAME tool_refusals COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/refusals_test.py")
     # Debian knows each architecture of architectures.json, and CHANGELOG.md names each released one.
     add_test(NAME architectures COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/architectures_check.py")

@@ -4,8 +4,8 @@
 # Fails unless the README states a fact as the file that holds it does, the
 # fact of the one option of these that is given:
 # - --version VERSION: every version of dice that it shows, in a release
-#   file's name or after the word dice, is VERSION, project()'s version,
-#   and it shows one at least;
+#   file's name, after the word dice or as v=, is VERSION, project()'s
+#   version, and it shows one at least;
 # - --packages PACKAGES: the packages that its quick start installs are
 #   the build and test lines of PACKAGES (.ci/packages.txt), in their order.
 # Usage: readme_facts.sh --readme README --version VERSION|--packages PACKAGES
@@ -26,18 +26,19 @@ version)
     # the version, and the words that show it. Those are a release file's
     # name, dice-VERSION or dice_VERSION, or dice, or `dice`, and a space
     # before the version, as in the signed comment "dice VERSION SHA256SUMS",
-    # even where a line ends between the two. Other programs' versions,
-    # such as glibc's, stand after their own names.
+    # even where a line ends between the two; or v=VERSION, the version that
+    # the check of one file means. Other programs' versions, such as
+    # glibc's, stand after their own names.
     shown=$(awk '
         {
             text = carried " " $0
             carried = ""
             if (match(" " $0, /[^A-Za-z0-9]dice`?$/))
                 carried = substr(" " $0, RSTART)
-            while (match(text, /[^A-Za-z0-9]dice`?[-_ ][0-9]+\.[0-9]+(\.[0-9]+)*/)) {
+            while (match(text, /[^A-Za-z0-9](dice`?[-_ ]|v=)[0-9]+\.[0-9]+(\.[0-9]+)*/)) {
                 words = substr(text, RSTART + 1, RLENGTH - 1)
                 version = words
-                sub(/^dice`?[-_ ]/, "", version)
+                sub(/^(dice`?[-_ ]|v=)/, "", version)
                 print NR "\t" version "\t" words
                 text = substr(text, RSTART + RLENGTH)
             }

@@ -24,6 +24,8 @@ TEXTS = [
      '1.2.0 SHA256SUMS`, and `dice-1.3.0.tar.gz`', ':2: dice 1.2.0 shows 1.2.0'),
     ('dice in code, then its version', '`dice-1.3.0.tar.gz` holds `dice` 1.2.0',
      ':1: dice` 1.2.0 shows 1.2.0'),
+    ('the version that the check of one file means', 'v=1.2.0 f=dice-1.3.0-1.x86_64.rpm\n',
+     ':1: v=1.2.0 shows 1.2.0'),
     ('no version of dice', 'Debian 12 (glibc 2.36) and `dice`\n', 'shows no version of dice'),
     ('other programs\' versions beside dice\'s',
      'glibc 2.36, CMake 3.25, GoogleTest 1.10, Linux 3.2.0, libdice-2.0, dice\'s 2.0 rolls,\n'

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
-"""A table of what tools/package.py and tools/release.py refuse, each
-refusal provoked alone, in seconds, with the words that say what to mend;
-and the checksums of the release and of its buildinfo, which cover every
+"""A table of what tools/package.py, tools/release.py and
+tools/repository.py refuse, each refusal provoked alone, in seconds, with
+the words that say what to mend; and the checksums of the release and of its buildinfo, which cover every
 file, the C library's source among them."""
 
 import datetime
@@ -311,10 +311,12 @@ REFUSALS = [
      lambda work: repository.signer(), 'which is no one secret key of gpg\'s'),
     ('a published package changed', published,
      lambda work: repository.add(work / 'repository', work / 'release', 'key'),
-     'a published package never changes'),
+     'dice_1.0.0_amd64.deb stands in the repository, and'),
     ('a published RPM changed', published_rpm,
      lambda work: repository.add(work / 'repository', work / 'release', 'key'),
-     'stands in the repository with another header'),
+     'rpm/dice-1.0.0-1.noarch.rpm stands in the repository, and'),
+    ('an index valid for no day', None,
+     lambda work: repository.update(work, [], 0), 'has expired as it is made'),
     ('a release without Debian packages', None,
      lambda work: repository.add(work / 'repository', work, 'key'),
      'holds no Debian package of dice'),

@@ -1,6 +1,6 @@
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
-"""What makes dice's packages, releases and apt repository, a module for
+"""What makes dice's packages, releases and repositories, a module for
 each job:
 
 build      a build, configured, made and staged, and the source's commit
@@ -13,7 +13,7 @@ notices    the notices and licences of all that, and of dice's own
 sbom       the release's bill of materials
 buildinfo  what made the release
 release    the release, its checks and its signature
-repository the apt repository of the releases' Debian packages
+repository the apt and dnf repositories of the releases' packages
 """
 
 import subprocess

@@ -62,41 +62,61 @@ def header_digest(rpm):
 def add(repository, release, key):
     """Copies the Debian packages of dice in RELEASE into REPOSITORY's pool,
     and its RPMs into rpm/, signed with KEY; a package that stands there
-    already must be the same, as what was published never changes."""
+    already must be the same, as what was published never changes. All are
+    checked before any goes in."""
     debs = sorted(Path(release).glob('dice_*.deb'))
+    rpms = sorted(Path(release).glob('dice-*.rpm'))
     if not debs:
         raise Refusal(f'{release} holds no Debian package of dice (dice_*.deb)')
-    for folder in (POOL, RPMS):
-        (repository / folder).mkdir(parents=True, exist_ok=True)
-    for deb in debs:
-        kept = repository / POOL / deb.name
-        if kept.exists() and not filecmp.cmp(deb, kept, shallow=False):
-            raise Refusal(f'{kept} stands in the repository with other bytes than {deb}: '
-                          'a published package never changes; release it as a new version')
-        shutil.copyfile(deb, kept)
-    for rpm in sorted(Path(release).glob('dice-*.rpm')):
-        kept = repository / RPMS / rpm.name
-        if kept.exists():
-            if header_digest(kept) != header_digest(rpm):
-                raise Refusal(f'{kept} stands in the repository with another header than '
-                              f'{rpm}: a published package never changes; release it as a '
-                              'new version')
-            continue
-        shutil.copyfile(rpm, kept)
-        # Debian 12's rpm calls a gpg2 that Debian does not have.
-        run('rpmsign', '--addsign', '--define', '__gpg /usr/bin/gpg', '--define',
-            f'_gpg_name {key}', str(kept))
+    new = []
+    for package, folder in [(deb, POOL) for deb in debs] + [(rpm, RPMS) for rpm in rpms]:
+        kept = repository / folder / package.name
+        if not kept.exists():
+            new.append((package, kept))
+        elif (header_digest(kept) != header_digest(package) if folder == RPMS
+              else not filecmp.cmp(package, kept, shallow=False)):
+            raise Refusal(f'{kept} stands in the repository, and {package} is another: a '
+                          'published package never changes; release it as a new version')
+    for package, kept in new:
+        kept.parent.mkdir(parents=True, exist_ok=True)
+        # Signed, then moved in, so that no RPM stands there unsigned.
+        aside = kept.with_name(f'.{kept.name}.new')
+        shutil.copyfile(package, aside)
+        if kept.suffix == '.rpm':
+            # Debian 12's rpm calls a gpg2 that Debian does not have.
+            run('rpmsign', '--addsign', '--define', '__gpg /usr/bin/gpg', '--define',
+                f'_gpg_name {key}', str(aside))
+        os.replace(aside, kept)
+
+
+def made(repository, place, make):
+    """Has MAKE make the files of the folder PLACE in a new folder of
+    REPOSITORY, readable by the web server, and puts it in place whole,
+    where the one before was, so that an index and its signatures go in
+    together."""
+    work = Path(tempfile.mkdtemp(dir=repository, prefix='.new-'))
+    try:
+        work.chmod(0o755)
+        make(work)
+        place.parent.mkdir(parents=True, exist_ok=True)
+        old = place.with_name(f'.{place.name}-old')
+        shutil.rmtree(old, ignore_errors=True)
+        if place.exists():
+            place.rename(old)
+        work.rename(place)
+        shutil.rmtree(old, ignore_errors=True)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
 
 
 def index(repository, key, days):
-    """Indexes REPOSITORY's pool anew for each architecture in it, and signs
-    the index with KEY, valid for DAYS from now."""
+    """Indexes REPOSITORY's pool anew for each architecture in it, and its
+    RPMs, and signs both indexes with KEY, apt's valid for DAYS from now."""
     arches = sorted({run('dpkg-deb', '--field', str(deb), 'Architecture')
                      for deb in (repository / POOL).glob('*.deb')})
-    dists = repository / 'dists' / SUITE
-    # Made aside, then moved in place whole, so that no client reads half an index.
-    work = Path(tempfile.mkdtemp(dir=repository, prefix='.dists-'))
-    try:
+    sign = ['gpg', '--batch', '--yes', '--local-user', key, '--digest-algo', 'SHA512']
+
+    def apt(work):
         for arch in arches:
             folder = work / COMPONENT / f'binary-{arch}'
             folder.mkdir(parents=True)
@@ -112,30 +132,29 @@ def index(repository, key, days):
                    for field, value in fields.items()]
         release = run('apt-ftparchive', *options, 'release', str(work)) + '\n'
         (work / 'Release').write_text(release, encoding='utf-8')
-        sign = ['gpg', '--batch', '--yes', '--local-user', key, '--digest-algo', 'SHA512']
         run(*sign, '--clearsign', '--output', str(work / 'InRelease'), str(work / 'Release'))
         run(*sign, '--armor', '--detach-sign', '--output', str(work / 'Release.gpg'),
             str(work / 'Release'))
-        dists.parent.mkdir(parents=True, exist_ok=True)
-        old = None
-        if dists.exists():
-            old = dists.with_name('.' + SUITE + '-old')
-            shutil.rmtree(old, ignore_errors=True)
-            dists.rename(old)
-        work.rename(dists)
-        if old:
-            shutil.rmtree(old)
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
-    rpms = repository / RPMS
-    run('createrepo_c', '--quiet', str(rpms))
-    run('gpg', '--batch', '--yes', '--local-user', key, '--armor', '--detach-sign', '--output',
-        str(rpms / 'repodata/repomd.xml.asc'), str(rpms / 'repodata/repomd.xml'))
-    return dists / 'InRelease'
+
+    def dnf(work):
+        # createrepo_c makes repodata/ in the folder that it is given.
+        run('createrepo_c', '--quiet', '--outputdir', str(work), str(repository / RPMS))
+        for file in (work / 'repodata').iterdir():
+            file.rename(work / file.name)
+        (work / 'repodata').rmdir()
+        run(*sign, '--armor', '--detach-sign', '--output', str(work / 'repomd.xml.asc'),
+            str(work / 'repomd.xml'))
+
+    made(repository, repository / 'dists' / SUITE, apt)
+    (repository / RPMS).mkdir(exist_ok=True)
+    made(repository, repository / RPMS / 'repodata', dnf)
+    return repository / 'dists' / SUITE / 'InRelease'
 
 
 def update(repository, releases, days):
     """Adds the RELEASES' packages to REPOSITORY, and indexes and signs it anew."""
+    if days < 1:
+        raise Refusal(f'An index valid for {days} days has expired as it is made: give 1 or more')
     key = signer()
     repository = Path(repository)
     for release in releases:
