@@ -3,8 +3,9 @@
 # SPDX-License-Identifier: MIT
 """A table of what tools/package.py, tools/release.py and
 tools/repository.py refuse, each refusal provoked alone, in seconds, with
-the words that say what to mend; and the checksums of the release and of its buildinfo, which cover every
-file, the C library's source among them."""
+the words that say what to mend; and the checksums of the release and of
+its buildinfo, which cover every file, the C library's source among
+them."""
 
 import datetime
 import io
