@@ -8,6 +8,8 @@
 # - one_line LINES, which prints LINES as one line of words;
 # - work_folder, which sets $work to a folder of the script's own, removed
 #   on exit;
+# - block_after MARK PAGE, which prints the first fenced block of the
+#   Markdown PAGE after the line that begins with MARK;
 # - options TAKEN ARG..., which reads a test's named options, below.
 
 fail() {
@@ -17,6 +19,13 @@ fail() {
 
 one_line() {
     printf '%s\n' "$1" | paste -sd ' '
+}
+
+block_after() {
+    awk -v mark="$1" '
+        index($0, mark) == 1 { after = 1; next }
+        after && /^```/ { if (inside) exit; inside = 1; next }
+        inside { print }' "$2"
 }
 
 work_folder() {

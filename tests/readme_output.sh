@@ -13,10 +13,7 @@ options '--page --mark --dice -- EMULATOR...' "$@"
 shift "$options_end"
 work_folder
 
-awk -v mark="$mark" '
-    index($0, mark) == 1 { after = 1; next }
-    after && /^```/ { if (inside) exit; inside = 1; next }
-    inside { print }' "$page" >"$work/readme"
+block_after "$mark" "$page" >"$work/readme"
 [ -s "$work/readme" ] || fail "$page shows no block of output after a line that begins with: $mark"
 "$@" "$dice" | tr -d '\r' >"$work/printed"
 if ! cmp -s "$work/readme" "$work/printed"; then

@@ -40,17 +40,14 @@ def make_tgz(build, work, out, packager):
         # and the LGPL that glibc is under. libgcc's exception asks for no
         # text.
         held = notices.contents(build, static=True)
-        glibc = held['glibc']
         publisher, address = re.fullmatch(r'(.*) <(.*)>', packager).groups()
         docs = top / 'share/doc/dice'
         (docs / 'THIRD-PARTY').write_text(
             notices.fill(TOP / 'notices/THIRD-PARTY.in', held, version=build.version,
                          release_date=changelog.newest(build.version).date.isoformat(),
                          packager=publisher, packager_address=address,
-                         glibc_start_files=notices.listed(
-                             Path(path).name for path, member in glibc['inputs'] if not member),
                          glibc_licenses=notices.glibc_licenses(
-                             notices.glibc_source(glibc)).rstrip('\n')),
+                             notices.glibc_source(held['glibc'])).rstrip('\n')),
             encoding='utf-8')
         shutil.copyfile('/usr/share/common-licenses/LGPL-2.1', docs / 'LGPL-2.1')
     builds.settle(top)

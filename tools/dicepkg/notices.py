@@ -98,7 +98,8 @@ def contents(build, static=False):
     by library, for the bill of materials and the notices: its origin, as
     holdings() gives it, with its licence, as an SPDX expression, the text
     that defines each reference of its own in it (texts), and what of it
-    the program holds, in words (holds)."""
+    the program holds, in words (holds), its object files alone among
+    them (start_files)."""
     described = {}
     for library, origin in holdings(build, static).items():
         texts = {}
@@ -121,7 +122,8 @@ def contents(build, static=False):
                 archives[Path(path).name] = archives.get(Path(path).name, 0) + 1
         held = objects + [f'{count} member{"s" * (count > 1)} of {archive}'
                           for archive, count in archives.items()]
-        described[library] = dict(origin, licence=licence, texts=texts, holds=listed(held))
+        described[library] = dict(origin, licence=licence, texts=texts, holds=listed(held),
+                                  start_files=listed(objects))
     return described
 
 
