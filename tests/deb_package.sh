@@ -1,8 +1,9 @@
 #!/bin/sh
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
-# Makes the Debian package of the build tree, and fails unless it holds the
-# binary, its gzipped manual page, the copyright file and the changelog
+# Has dpkg-buildpackage build the Debian package for the build tree's
+# architecture, and fails unless it holds the binary, its gzipped manual
+# page, the copyright file and the changelogs, Debian's and the project's,
 # alone, its control fields and documents are what Debian expects, lintian
 # finds nothing, and the dice inside it is hardened as Debian builds and
 # prints what the built one prints.
@@ -23,6 +24,7 @@ deb=$package
 "$dpkg_deb" -c "$deb"
 files=$("$dpkg_deb" -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
 expected='./usr/bin/dice
+./usr/share/doc/dice/changelog.Debian.gz
 ./usr/share/doc/dice/changelog.gz
 ./usr/share/doc/dice/copyright
 ./usr/share/man/man1/dice.1.gz'
@@ -42,8 +44,7 @@ report=$(sh "$(dirname "$0")/hardening_check.sh" --hardening-check "$hardening_c
     --binary "$work/root/usr/bin/dice" --flags "$flags") ||
     fail "the packaged dice is not hardened as Debian builds it: $report"
 # libc6 is needed from the version that brought the newest symbol version
-# that dice takes from it: what dpkg-shlibdeps works out, and what a cross
-# build works out itself.
+# that dice takes from it, as dpkg-shlibdeps works it out.
 glibc=$("$readelf" -VW "$work/root/usr/bin/dice" | sed -n 's/.*Name: GLIBC_\([0-9.]*\) .*/\1/p' | sort -V | tail -n 1)
 depends=$("$dpkg_deb" -f "$deb" Depends)
 [ "$depends" = "libc6 (>= $glibc)" ] || fail "depends on \"$depends\", not libc6 (>= $glibc)"
@@ -56,11 +57,14 @@ gzip -t "$work/root/usr/share/man/man1/dice.1.gz" || fail "the manual page is no
 head -n 1 "$docs/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
     fail "the copyright file is not in the machine-readable format"
 grep -qx 'License: MIT' "$docs/copyright" || fail "the copyright file names no MIT licence"
-grep -q 'Permission is hereby granted' "$docs/copyright" || fail "the copyright file lacks the licence text"
-gzip -dc "$docs/changelog.gz" | no_defaults
-gzip -dc "$docs/changelog.gz" | grep -qF -- "-- $maintainer  " || fail "the changelog is not signed by the maintainer"
-gzip -dc "$docs/changelog.gz" | head -n 1 | grep -q "^dice ($version) " ||
+# The licence's terms, as LICENSE gives them, set in as the format sets them.
+sed -n '5,$s/^$/./;5,$s/^/ /p' "$(dirname "$0")/../LICENSE" >"$work/terms"
+holds_whole "$docs/copyright" "$work/terms" || fail "the copyright file does not hold LICENSE's terms"
+gzip -dc "$docs/changelog.Debian.gz" | no_defaults
+gzip -dc "$docs/changelog.Debian.gz" | grep -qF -- "-- $maintainer  " || fail "the changelog is not signed by the maintainer"
+gzip -dc "$docs/changelog.Debian.gz" | head -n 1 | grep -q "^dice ($version) " ||
     fail "the changelog does not start with version $version"
+gzip -dc "$docs/changelog.gz" | cmp - "$(dirname "$0")/../CHANGELOG.md" || fail "changelog.gz is not CHANGELOG.md"
 
 sh "$(dirname "$0")/lint_packages.sh" --lintian "$lintian" -- "$deb"
 

@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
 # Fails unless lintian, down to its pedantic and experimental tags, finds
-# nothing in the Debian packages, and rpmlint, under the project's
+# nothing in the Debian packages and source packages (.dsc), and rpmlint, under the project's
 # configuration, nothing in the RPMs but each one's missing signature. Each
 # tool reads all its packages in one run, which is much faster than one
 # run each.
@@ -20,17 +20,20 @@ shift "$options_end"
 debs='' rpms='' count=0
 for package; do
     case $package in
-    *.deb) debs="$debs $package" ;;
+    *.deb | *.dsc) debs="$debs $package" ;;
     *.rpm) rpms="$rpms $package" count=$((count + 1)) ;;
-    *) fail "$package is neither a Debian package nor an RPM" ;;
+    *) fail "$package is neither a Debian package, a source package nor an RPM" ;;
     esac
 done
 
 if [ -n "$debs" ]; then
     [ -n "$lintian" ] || fail "Debian packages to lint, and no --lintian"
-    # lintian's warning about running as root goes to standard error.
+    # lintian's warning about running as root goes to standard error. A
+    # lintian older than the Standards-Version of debian/control, as Debian
+    # 12's is, says so, which is no fault of the package.
     # shellcheck disable=SC2086 # One package a word.
-    findings=$("$lintian" --display-info --pedantic --display-experimental $debs 2>/dev/null) ||
+    findings=$("$lintian" --display-info --pedantic --display-experimental \
+        --suppress-tags newer-standards-version $debs 2>/dev/null) ||
         fail "lintian failed: $findings"
     [ -z "$findings" ] || fail "lintian: $findings"
 fi

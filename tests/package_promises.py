@@ -109,8 +109,9 @@ def changelog_versions(package):
     as the changelog writes a release of dice."""
     if package.form == 'deb':
         text = gzip.decompress(debfile.DebFile(str(package.path)).data.get_content(
-            f'{DOCS}/changelog.gz')).decode('utf-8')
-        return [str(block.version) for block in changelog.Changelog(text, strict=True)]
+            f'{DOCS}/changelog.Debian.gz')).decode('utf-8')
+        return [block.version.upstream_version
+                for block in changelog.Changelog(text, strict=True)]
     names = run('rpm', '-qp', '--queryformat', '[%{CHANGELOGNAME}\n]', str(package.path))
     return [re.sub(r'-1$', '', name.rsplit(' - ', 1)[-1]) for name in names.splitlines()]
 

@@ -16,6 +16,7 @@ import subprocess
 import sys
 import tarfile
 import tempfile
+import types
 import unittest
 import zipfile
 from pathlib import Path
@@ -23,7 +24,9 @@ from unittest import mock
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'tools'))
 import package_promises  # noqa: E402
+from dicepkg import rpm as rpms  # noqa: E402
 
 REPO = Path(__file__).resolve().parent.parent
 EPOCH = int(datetime.datetime(2026, 12, 20, 12, tzinfo=datetime.timezone.utc).timestamp())
@@ -97,28 +100,37 @@ def deb(work, made):
                           'Maintainer: A <a@dice.test>\nDescription: dice\n rolls dice\n',
         'usr/bin/dice': 'dice\n',
         'usr/share/doc/dice/copyright': made.copyright,
-        'usr/share/doc/dice/changelog.gz': gzip.compress(log.encode(), mtime=0)})
+        'usr/share/doc/dice/changelog.Debian.gz': gzip.compress(log.encode(), mtime=0)})
     subprocess.run(['dpkg-deb', '--root-owner-group', '--build', str(root), str(work / 'p.deb')],
                    check=True, capture_output=True, env=AT_EPOCH)
     return work / 'p.deb'
 
 
 def rpm(work, made):
-    """An RPM made by the project's own recipe, as tools/dicepkg/rpm.py makes it."""
-    root = stage(work, made, {'usr/bin/dice': 'dice\n', 'usr/share/doc/dice/LICENSE': 'MIT\n',
-                              'usr/share/man/man1/dice.1.gz': gzip.compress(b'.TH\n', mtime=0)})
-    (work / 'changelog').write_text(''.join(
-        f'* {signed(version):%a %b %d %Y} A <a@dice.test> - {version}-1\n- Notes.\n\n'
-        for version in made.versions))
-    (work / 'description').write_text('rolls dice\n')
-    subprocess.run(['rpmbuild', '-bb', '--quiet', '--target', made.rpm_arch,
-                    '--define', f'_topdir {work / "rpmbuild"}', '--define', 'dice_version 1.2.0',
-                    '--define', 'dice_summary dice', '--define', f'dice_stage {root}',
-                    '--define', f'dice_description {work / "description"}',
-                    '--define', f'dice_changelog {work / "changelog"}',
-                    '--define', 'packager A <a@dice.test>', str(REPO / 'packaging/dice.rpmbuild')],
-                   check=True, capture_output=True, env=AT_EPOCH)
-    return next((work / 'rpmbuild/RPMS').rglob('*.rpm'))
+    """An RPM made by tools/dicepkg/rpm.py, with a changelog of its own, of
+    a build's tree whose install rules install a few files; made at the
+    earliest of its TIMES, as rpm gives every file the time of the build."""
+    files = {'bin/dice': 'dice\n', 'share/doc/dice/LICENSE': 'MIT\n',
+             'share/man/man1/dice.1.gz': gzip.compress(b'.TH\n', mtime=0)}
+    root = stage(work, Made(), {f'usr/{name}': content for name, content in files.items()})
+    (work / 'tree').mkdir()
+    (work / 'tree/cmake_install.cmake').write_text(''.join(
+        f'file(INSTALL DESTINATION "${{CMAKE_INSTALL_PREFIX}}/{Path(name).parent}" '
+        f'TYPE {"PROGRAM" if name.startswith("bin/") else "FILE"} FILES "{root}/usr/{name}")\n'
+        for name in files))
+    spec = (REPO / 'packaging/dice.spec').read_text(encoding='utf-8')
+    for mark, value in (('@VERSION@', '1.2.0'), ('@SUMMARY@', 'dice'),
+                        ('@DESCRIPTION@', 'rolls dice')):
+        spec = spec.replace(mark, value)
+    spec += ''.join(f'* {signed(version):%a %b %d %Y} A <a@dice.test> - {version}-1\n'
+                    '- Notes.\n\n' for version in made.versions)
+    tree = types.SimpleNamespace(dir=work / 'tree', version='1.2.0', rpm=made.rpm_arch,
+                                 objcopy='objcopy',
+                                 file_name=lambda form: f'dice-1.2.0-1.{made.rpm_arch}.rpm')
+    made_at = str(min(made.times.values(), default=EPOCH))
+    with mock.patch.object(rpms, 'spec', lambda *_: spec), \
+            mock.patch.dict(os.environ, SOURCE_DATE_EPOCH=made_at):
+        return rpms.make(tree, work, work, 'A <a@dice.test>', None)
 
 
 def tgz(work, made):
@@ -152,7 +164,7 @@ FAULTS = [
      {'times': {'usr/bin/dice': EPOCH - 1}}, './usr/bin/dice has the time'),
     ('a control file of the deb a second before SOURCE_DATE_EPOCH', 'deb',
      {'times': {'DEBIAN/control': EPOCH - 1}}, 'control: ./control has the time'),
-    ('a file of the RPM a second before SOURCE_DATE_EPOCH', 'rpm',
+    ('an RPM made a second before SOURCE_DATE_EPOCH', 'rpm',
      {'times': {'usr/bin/dice': EPOCH - 1}}, './usr/bin/dice has the time'),
     ('a folder of the tarball a second before SOURCE_DATE_EPOCH', 'tgz',
      {'times': {'dice-1.2.0-Linux-armv7l/bin': EPOCH - 1}}, 'armv7l/bin has the time'),

@@ -25,12 +25,12 @@ from debian.deb822 import Deb822
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'tools'))
-from dicepkg import (Refusal, build, buildinfo, changelog, deb, linked,  # noqa: E402
+from dicepkg import (Refusal, build, buildinfo, changelog, debian, linked,  # noqa: E402
                      notices, packages, release, repository)
 
 TOP = Path(__file__).resolve().parent.parent
 # A Linux build of dice as its package.json describes it.
-FACTS = {'version': '1.0.0', 'summary': 'dice', 'system': 'Linux', 'processor': 'x86_64',
+FACTS = {'version': '1.0.0', 'system': 'Linux', 'processor': 'x86_64',
          'arch': '', 'objcopy': 'objcopy', 'readelf': 'readelf',
          'static': '', 'link_maps': True}
 
@@ -54,7 +54,7 @@ def patched(module, name, value):
 
 def at_top(folder):
     """The tools, reading the project's files in FOLDER."""
-    for module in (build, changelog, notices, release):
+    for module in (build, changelog, debian, notices, release):
         patched(module, 'TOP', Path(folder))
 
 
@@ -172,6 +172,7 @@ def release_with_another_key(work):
         raise AssertionError(f'the release began a build, {arguments}, before it refused the key')
     patched(build, 'configure', begun)
     patched(build, 'make', begun)
+    patched(debian, 'build', begun)
     patched(release, 'check_installed', lambda cache, names: None)
     patched(release, 'commit', lambda: build.Commit('1', 'a', checkout=True))
 
@@ -327,6 +328,14 @@ REFUSALS = [
     ('a project key that is no minisign key',
      lambda work: (work / 'dice.pub').write_text('untrusted comment\nnot base64\n'),
      lambda work: release.key_id(work / 'dice.pub'), 'is no minisign public key'),
+    ('a debian/control without its Source field',
+     lambda work: ((work / 'debian').mkdir(),
+                   (work / 'debian/control').write_text('Package: dice\n')),
+     lambda work: debian.complete(work, 'A <a@dice.test>', '1.0.0', None),
+     'has no Source field to add the maintainer to'),
+    ('a CMakeLists.txt without the version',
+     lambda work: ((work / 'CMakeLists.txt').write_text('project(dice)\n'), at_top(work)),
+     lambda work: build.version(), 'CMakeLists.txt has no project(dice VERSION'),
     ('a folder that is no build', None, lambda work: build.read(work),
      'is no configured build of dice: it has no package.json'),
     ('a build configured by another source', None,
@@ -358,9 +367,6 @@ REFUSALS = [
      lambda work: (work / 'glibc-source_0.0-0_all.deb').write_text('text'),
      lambda work: notices.glibc_licenses(work / 'glibc-source_0.0-0_all.deb'),
      'holds no tarball of glibc\'s source with LICENSES'),
-    ('a cross build without glibc symbol versions', None,
-     lambda work: deb.depends(linux_build(work, arch='i386'), work, cc_file('crti.o')),
-     'No GLIBC symbol version found'),
     ('the C library\'s source that apt cannot fetch',
      lambda work: patched(notices, 'BUILD', work),
      lambda work: notices.glibc_source({'source': '0.0-0'}, fresh=True),

@@ -4,31 +4,35 @@
 """Makes dice's packages: the Debian package, the RPM and the tarball of a
 Linux build, the ZIP of a Windows one.
 
-With no option, it builds with the package preset and leaves the packages
-in build/package/; with --arch ARCH, it cross-builds for that Debian
-architecture into build/ARCH-package/; with --windows, into
-build/windows-package/. With --build-dir, it packages a build that is
-already made instead, into --out. DEBFULLNAME and DEBEMAIL name whoever
-makes the packages, whom the Linux packages name: the Debian package and
-the RPM as their maintainer, the static tarball's notice as who offers its
-source.
+With no option, dpkg-buildpackage builds the Debian package from a copy of
+the source in build/ARCH-package/dice/, ARCH this machine's Debian
+architecture, and the RPM and the tarball are made of its build; all go
+to build/ARCH-package/. With --arch ARCH, the same for that Debian
+architecture, cross-built. With --windows, it builds with the
+windows-package preset into build/windows-package/. With --build-dir, it
+packages a build that is already made instead, into --out; a Debian
+package only dpkg-buildpackage builds, so that one is built anew for the
+build's architecture. DEBFULLNAME and DEBEMAIL name whoever makes the
+packages, whom the Linux packages name: the Debian package and the RPM as
+their maintainer, the static tarball's notice as who offers its source.
 
-dpkg-deb makes the Debian package, rpmbuild the RPM from
-packaging/dice.rpmbuild, and this the tarball and the ZIP, all from what
-`cmake --install` stages: in name order, owned by root, with fixed modes.
-With SOURCE_DATE_EPOCH set, every time stamp is that time, so that the
-same build gives the same bytes. The x86-64 tarball carries the static
-dice, with the notices of what it holds of the C library, read off its
-link map and the C library's source, which apt fetches.
+rpmbuild makes the RPM from packaging/dice.spec, and this the tarball and
+the ZIP from what `cmake --install` stages: in name order, owned by root,
+with fixed modes. With SOURCE_DATE_EPOCH set, every time stamp is that
+time, so that the same build gives the same bytes. The x86-64 tarball
+carries the static dice, with the notices of what it holds of the C
+library, read off its link map and the C library's source, which apt
+fetches.
 """
 
 import argparse
+import shutil
 import sys
 from pathlib import Path
 
 # A checkout must stay as committed, which a __pycache__ folder would change.
 sys.dont_write_bytecode = True
-from dicepkg import build, changelog, packages, report_failures  # noqa: E402
+from dicepkg import BUILD, build, changelog, debian, packages, report_failures, run  # noqa: E402
 
 
 def main():
@@ -54,17 +58,25 @@ def main():
     if arguments.build_dir:
         folder, out = arguments.build_dir.resolve(), arguments.out.resolve()
         out.mkdir(parents=True, exist_ok=True)
+    elif arguments.windows:
+        folder = out = build.make(build.configure('windows-package'))
     else:
-        if not arguments.windows:
-            # Refused before the build rather than after it.
-            changelog.maintainer()
-        preset = 'windows-package' if arguments.windows else (
-            'cross-package' if arguments.arch else 'package')
-        folder = out = build.make(build.configure(preset, arguments.arch or ''))
+        # dpkg-buildpackage builds the Debian package, and the RPM and the
+        # tarball are made of its build.
+        packager = changelog.maintainer()
+        arch = arguments.arch or run('dpkg', '--print-architecture')
+        out = BUILD / f'{arch}-package'
+        shutil.rmtree(out, ignore_errors=True)
+        tree = debian.copy_source(out / 'dice')
+        debian.complete(tree, packager, build.version(), packages.newest_time())
+        folder = debian.build(tree, arguments.arch or '')
+        arguments.format = ['rpm', 'tgz']
     if arguments.shipped:
         made = packages.shipped(folder, out, arguments.format, arguments.shipped.resolve())
     else:
         made = packages.make(folder, out, arguments.format)
+    if not (arguments.build_dir or arguments.windows):
+        made.insert(0, out / build.read(folder).file_name('deb'))
     for path in made:
         print(path)
 

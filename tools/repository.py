@@ -4,13 +4,14 @@
 """Adds the packages of dice's releases to its apt and dnf repositories.
 
 REPOSITORY is a folder that any static web server can serve: each RELEASE
-folder's dice_*.deb, every architecture, goes into pool/, and its RPMs
-into rpm/, beside those of earlier releases, which stay, so that apt and
-dnf can upgrade and still install an older version; a package that stands
-there already must be the same. apt-ftparchive then indexes the pool in
-dists/stable/ anew, and createrepo_c the RPMs in rpm/repodata/. gpg signs
-the Release, as InRelease and Release.gpg, rpmsign each RPM as it goes in,
-and gpg rpm/repodata/repomd.xml, as repomd.xml.asc, all with the secret key
+folder's Debian packages, every architecture, and its source package go
+into pool/, and its RPMs and source RPM into rpm/, beside those of earlier
+releases, which stay, so that apt and dnf can upgrade and still install an
+older version; a package that stands there already must be the same.
+apt-ftparchive then indexes the pool in dists/stable/ anew, packages and
+sources, and createrepo_c the RPMs in rpm/repodata/. gpg signs the
+Release, as InRelease and Release.gpg, rpmsign each RPM as it goes in, and
+gpg rpm/repodata/repomd.xml, as repomd.xml.asc, all with the secret key
 that DICE_REPOSITORY_KEY names, which must be the project's,
 keys/dice-archive.asc.
 

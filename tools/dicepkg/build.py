@@ -12,7 +12,7 @@ import shutil
 import subprocess
 from pathlib import Path
 
-from dicepkg import BUILD, TOP, Refusal, run
+from dicepkg import BUILD, TOP, Refusal, debian, run
 
 
 @dataclasses.dataclass(frozen=True)
@@ -21,7 +21,6 @@ class Build:
     architectures of a Linux build."""
     dir: Path
     version: str
-    summary: str
     system: str
     processor: str
     arch: str
@@ -34,7 +33,7 @@ class Build:
 
     def file_name(self, form):
         """The name of this build's package of FORM."""
-        return {'deb': f'dice_{self.version}_{self.debian}.deb',
+        return {'deb': f'dice_{self.version}-{debian.REVISION}_{self.debian}.deb',
                 'rpm': f'dice-{self.version}-1.{self.rpm}.rpm',
                 'tgz': f'dice-{self.version}-Linux-{self.processor}.tar.gz',
                 'zip': f'dice-{self.version}-win64.zip'}[form]
@@ -66,13 +65,20 @@ def read(folder):
                                rpm=arches.get(debian, {}).get('rpm', build.processor))
 
 
-def configure(preset, arch=''):
-    """The folder of a new build with PRESET, for the Debian architecture
-    ARCH with the cross-package preset, configured."""
-    folder = BUILD / (f'{arch}-package' if arch else preset)
+def version():
+    """The version of dice that project() in CMakeLists.txt gives."""
+    found = re.search(r'^project\(dice VERSION ([0-9.]+)[ )]',
+                      (TOP / 'CMakeLists.txt').read_text(encoding='utf-8'), re.MULTILINE)
+    if not found:
+        raise Refusal('CMakeLists.txt has no project(dice VERSION ...) to read the version off')
+    return found[1]
+
+
+def configure(preset):
+    """The folder of a new build with PRESET, configured."""
+    folder = BUILD / preset
     shutil.rmtree(folder, ignore_errors=True)
-    subprocess.run(['cmake', '--preset', preset], cwd=TOP, check=True,
-                   env=dict(os.environ, DICE_ARCH=arch))
+    subprocess.run(['cmake', '--preset', preset], cwd=TOP, check=True)
     return folder
 
 

@@ -87,11 +87,13 @@ def entries(form, version, newest_time):
         yield release, signed, lines
 
 
-def debian(packager, version, newest_time):
-    """The Debian changelog, as Debian's policy lays it out, signed by PACKAGER."""
+def debian(packager, version, newest_time, revision):
+    """The Debian changelog, as Debian's policy lays it out, signed by
+    PACKAGER, each release's version with the Debian REVISION."""
     log = changelog.Changelog()
     for release, signed, lines in entries('debian', version, newest_time):
-        log.new_block(package='dice', version=release.version, distributions='unstable',
+        log.new_block(package='dice', version=f'{release.version}-{revision}',
+                      distributions='unstable',
                       urgency='medium', author=packager, date=email.utils.format_datetime(signed),
                       changes=[''] + lines + [''])
     return str(log).rstrip('\n') + '\n'

@@ -12,8 +12,6 @@ import tempfile
 import textwrap
 from pathlib import Path
 
-from debian import copyright
-
 from dicepkg import BUILD, TOP, Refusal, linked, run
 
 
@@ -164,13 +162,3 @@ def dice_licence():
     if not found:
         raise Refusal('LICENSE is not the MIT licence, which the packages say that it is')
     return found.groups()
-
-
-def debian_copyright():
-    """The Debian package's copyright file, in Debian's machine-readable format, from LICENSE."""
-    name, holder, terms = dice_licence()
-    text = copyright.Copyright()
-    text.header.upstream_name = 'dice'
-    text.add_files_paragraph(copyright.FilesParagraph.create(
-        ['*'], holder, copyright.License(name, terms)))
-    return text.dump()

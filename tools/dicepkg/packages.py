@@ -8,7 +8,7 @@ import shutil
 import tempfile
 from pathlib import Path
 
-from dicepkg import Refusal, archives, build as builds, changelog, deb, rpm
+from dicepkg import Refusal, archives, build as builds, changelog, debian, rpm
 
 FORMATS = {'Linux': ('deb', 'rpm', 'tgz'), 'Windows': ('zip',)}
 
@@ -35,14 +35,30 @@ def shipped(folder, out, asked, release):
     return made
 
 
+def deb(build, work, out, packager, newest_time):
+    """The Debian package of BUILD's architecture, built anew by
+    dpkg-buildpackage from a copy of the source, into OUT."""
+    tree = debian.copy_source(work / 'dice')
+    debian.complete(tree, packager, build.version, newest_time)
+    debian.build(tree, build.arch)
+    return Path(shutil.move(work / build.file_name('deb'), out))
+
+
+def newest_time():
+    """The time of the newest release's changelog entry: SOURCE_DATE_EPOCH,
+    or the source's commit's, or None."""
+    found = builds.commit()
+    return os.environ.get('SOURCE_DATE_EPOCH') or (found.time if found else None)
+
+
 def make(folder, out, asked=None):
-    """The packages of the build in FOLDER, of the formats ASKED, into OUT; their paths."""
+    """The packages of the build in FOLDER, of the formats ASKED, into OUT;
+    their paths. The Debian package is built anew, as only dpkg-buildpackage
+    builds one."""
     build = builds.read(folder)
     packager = changelog.maintainer() if build.system == 'Linux' else None
-    found = builds.commit()
-    newest_time = os.environ.get('SOURCE_DATE_EPOCH') or (found.time if found else None)
-    makers = {'deb': lambda work: deb.make(build, work, out, packager, newest_time),
-              'rpm': lambda work: rpm.make(build, work, out, packager, newest_time),
+    makers = {'deb': lambda work: deb(build, work, out, packager, newest_time()),
+              'rpm': lambda work: rpm.make(build, work, out, packager, newest_time()),
               'tgz': lambda work: archives.make_tgz(build, work, out, packager),
               'zip': lambda work: archives.make_zip(build, work, out)}
     made = []

@@ -17,15 +17,16 @@ from pathlib import Path
 
 import apt_pkg
 
-from dicepkg import (BUILD, TOP, Refusal, build as builds, buildinfo, changelog,
-                     dpkg_architecture, notices, packages, run, sbom)
+from dicepkg import (BUILD, TOP, Refusal, build as builds, buildinfo, changelog, debian,
+                     dpkg_architecture, notices, packages, rpm, run, sbom)
 
 DIST = BUILD / 'dist'
 # The public half of the one key that signs the project's releases, which
 # users take from the repository, never from a release.
 PROJECT_KEY = TOP / 'keys/dice.pub'
-# The lines of .ci/packages.txt that hold what a release needs.
-NEEDS = ('build', 'package', 'windows', 'release')
+# The lines of .ci/packages.txt that hold what a release needs: the test
+# line's too, as rpmbuild runs the tests as it builds this machine's RPM.
+NEEDS = ('build', 'test', 'package', 'windows', 'release')
 
 
 def architectures():
@@ -173,41 +174,64 @@ def release():
     os.umask(0o022)
     publisher = changelog.maintainer()
     signer = signing_key()
+    native_arch = run('dpkg', '--print-architecture')
     cross = architectures()
     apt_pkg.init()
     cache = apt_pkg.Cache(None)
     needed = needed_packages(cross)
     check_installed(cache, needed)
     found = commit()
-    # The builds, configured anew: the native one first, the Windows one,
-    # and one for each other architecture.
-    folders = [builds.configure('package')]
-    native = builds.read(folders[0])
-    version = native.version
+    version = builds.version()
     # By the clock of the machine that makes it, as the release can be no older.
     check_date(version, datetime.datetime.now(datetime.timezone.utc).date())
     # Every time stamp in the packages, and in the source archive, which git
     # gives the commit's time, is the time of the release's commit, which a
     # checkout and its source archive both hold, so that both give one release.
     os.environ.setdefault('SOURCE_DATE_EPOCH', found.time)
+    newest_time = os.environ['SOURCE_DATE_EPOCH']
     archive = source_archive(version, found)
-    print(f'Releasing dice {version}, with SOURCE_DATE_EPOCH={os.environ["SOURCE_DATE_EPOCH"]}',
-          flush=True)
+    print(f'Releasing dice {version}, with SOURCE_DATE_EPOCH={newest_time}', flush=True)
 
     shutil.rmtree(DIST, ignore_errors=True)
     DIST.mkdir(parents=True)
+    source = DIST / f'dice-{version}.tar.gz'
+    if archive:
+        shutil.copy(archive, source)
+    else:
+        # Folders and programs 0755, other files 0644, as in every package.
+        run('git', '-C', str(TOP), '-c', 'tar.umask=0022', 'archive', '--format=tar.gz',
+            f'--prefix=dice-{version}/', '-o', str(source), 'HEAD')
+    # Each architecture's Debian package is built from the source archive,
+    # unpacked, with debian/ completed; this machine's with the source
+    # package, whose original source is that archive under Debian's name.
+    trees = {}
+    for arch in [native_arch] + list(cross):
+        folder = BUILD / 'debian' / arch
+        shutil.rmtree(folder, ignore_errors=True)
+        folder.mkdir(parents=True)
+        run('tar', '-xzf', str(source), '-C', str(folder))
+        trees[arch] = folder / f'dice-{version}'
+        debian.complete(trees[arch], publisher, version, newest_time)
+    shutil.copy(source, BUILD / 'debian' / native_arch / f'dice_{version}.orig.tar.gz')
     # The static dice goes nowhere without the source of the C library
     # inside it, which its link map names, so that comes first; fetched
     # anew, for apt to check it against the archive's index of today.
-    builds.make(folders[0])
+    folders = [debian.build(trees[native_arch], '', source=True)]
+    native = builds.read(folders[0])
     static = notices.holdings(native, static=True)
-    source = Path(shutil.copy(notices.glibc_source(static['glibc'], fresh=True), DIST))
-    # The other builds are small and mostly the configure's checks, one
-    # after another: side by side, they keep the cores busy.
+    glibc = Path(shutil.copy(notices.glibc_source(static['glibc'], fresh=True), DIST))
+    # The other builds are small and mostly the configure's checks: side by
+    # side, they keep the cores busy; rpmbuild makes the source RPM of the
+    # source archive, and this machine's RPM of it.
+    rpms = BUILD / 'rpm'
+    shutil.rmtree(rpms, ignore_errors=True)
+    rpms.mkdir()
     with concurrent.futures.ThreadPoolExecutor(os.cpu_count()) as pool:
-        folders += pool.map(lambda preset, arch: builds.make(builds.configure(preset, arch)),
-                            ['windows-package'] + ['cross-package'] * len(cross),
-                            [''] + list(cross))
+        made_rpms = pool.submit(rpm.make_source, native, source, rpms, DIST, publisher, newest_time)
+        folders += pool.map(lambda arch: builds.make(builds.configure('windows-package'))
+                            if arch == 'win64' else debian.build(trees[arch], arch),
+                            ['win64'] + list(cross))
+        made_rpms = made_rpms.result()
     windows = builds.read(folders[1])
     # What each file holds, as the bill of materials gives it: what the
     # build's program holds, or, in the static tarball, its static one.
@@ -217,16 +241,23 @@ def release():
         held = {False: notices.contents(build)}
         if build.static:
             held[True] = notices.contents(build, static=True)
-        for made in packages.make(folder, DIST):
-            files[made.name] = held[bool(build.static) and made.name == build.file_name('tgz')]
-    if archive:
-        shutil.copy(archive, DIST)
-    else:
-        # Folders and programs 0755, other files 0644, as in every package.
-        run('git', '-C', str(TOP), '-c', 'tar.umask=0022', 'archive', '--format=tar.gz',
-            f'--prefix=dice-{version}/', '-o', str(DIST / f'dice-{version}.tar.gz'), 'HEAD')
-    files[f'dice-{version}.tar.gz'] = 'dice'
-    files[source.name] = ('source', static['glibc'])
+        made = packages.make(folder, DIST, ['zip'] if build.system == 'Windows' else
+                             ['tgz'] if folder == folders[0] else ['rpm', 'tgz'])
+        if build.system == 'Linux':
+            made.append(Path(shutil.copy(folder.parent.parent / build.file_name('deb'), DIST)))
+        if folder == folders[0]:
+            made += [path for path in made_rpms if not path.name.endswith('.src.rpm')]
+        for path in made:
+            files[path.name] = held[bool(build.static) and path.name == build.file_name('tgz')]
+    # The source: the archive, the Debian source package made of it, and the source RPM.
+    for name in debian.source_files(version):
+        shutil.copy(BUILD / 'debian' / native_arch / name, DIST)
+        files[name] = 'dice'
+    files[source.name] = 'dice'
+    for path in made_rpms:
+        if path.name.endswith('.src.rpm'):
+            files[path.name] = 'dice'
+    files[glibc.name] = ('source', static['glibc'])
     # What the static dice and dice.exe hold of others' code.
     built_using = {native.debian: files[native.file_name('tgz')],
                    'win64': files[windows.file_name('zip')]}

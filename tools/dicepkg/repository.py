@@ -1,9 +1,9 @@
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
 """The repositories of dice's releases, signed with the project's OpenPGP
-key: apt's, of their Debian packages in pool/, indexed by apt-ftparchive in
-dists/; and dnf's, of their RPMs, each signed by rpmsign, in rpm/, indexed
-by createrepo_c."""
+key: apt's, of their Debian packages and source packages in pool/, indexed
+by apt-ftparchive in dists/; and dnf's, of their RPMs and source RPMs, each
+signed by rpmsign, in rpm/, indexed by createrepo_c."""
 
 import filecmp
 import lzma
@@ -60,11 +60,12 @@ def header_digest(rpm):
 
 
 def add(repository, release, key):
-    """Copies the Debian packages of dice in RELEASE into REPOSITORY's pool,
-    and its RPMs into rpm/, signed with KEY; a package that stands there
+    """Copies the Debian packages and the source package of dice in RELEASE
+    into REPOSITORY's pool, and its RPMs into rpm/, signed with KEY; a package that stands there
     already must be the same, as what was published never changes. All are
     checked before any goes in."""
-    debs = sorted(Path(release).glob('dice_*.deb'))
+    debs = sorted(path for path in Path(release).glob('dice_*')
+                  if path.name.endswith(('.deb', '.dsc', '.debian.tar.xz', '.orig.tar.gz')))
     rpms = sorted(Path(release).glob('dice-*.rpm'))
     if not debs:
         raise Refusal(f'{release} holds no Debian package of dice (dice_*.deb)')
@@ -117,13 +118,14 @@ def index(repository, key, days):
     sign = ['gpg', '--batch', '--yes', '--local-user', key, '--digest-algo', 'SHA512']
 
     def apt(work):
-        for arch in arches:
-            folder = work / COMPONENT / f'binary-{arch}'
+        for arch in arches + ['source']:
+            listing, command = (('Sources', ['sources']) if arch == 'source' else
+                                ('Packages', ['--arch', arch, 'packages']))
+            folder = work / COMPONENT / ('source' if arch == 'source' else f'binary-{arch}')
             folder.mkdir(parents=True)
-            packages = run('apt-ftparchive', '--arch', arch, 'packages', str(POOL),
-                           cwd=repository) + '\n'
-            (folder / 'Packages').write_text(packages, encoding='utf-8')
-            (folder / 'Packages.xz').write_bytes(lzma.compress(packages.encode()))
+            text = run('apt-ftparchive', *command, str(POOL), cwd=repository) + '\n'
+            (folder / listing).write_text(text, encoding='utf-8')
+            (folder / f'{listing}.xz').write_bytes(lzma.compress(text.encode()))
         # apt-ftparchive dates it now, and Valid-Until that many seconds on.
         fields = {'Origin': 'dice', 'Label': 'dice', 'Suite': SUITE, 'Codename': SUITE,
                   'Architectures': ' '.join(arches), 'Components': COMPONENT,

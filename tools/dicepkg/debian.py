@@ -1,0 +1,61 @@
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
+"""The Debian packages, which dpkg-buildpackage builds from a copy of the
+source whose debian/ this completes with whoever makes them: the
+changelog, made from CHANGELOG.md, and the maintainer."""
+
+import os
+import re
+import shutil
+
+from dicepkg import TOP, Refusal, changelog, dpkg_architecture, run
+
+# The Debian revision of every release: the project packages each version once.
+REVISION = '1'
+
+
+def source_files(version):
+    """The files of the source package of VERSION."""
+    return [f'dice_{version}.orig.tar.gz', f'dice_{version}-{REVISION}.dsc',
+            f'dice_{version}-{REVISION}.debian.tar.xz']
+
+
+def copy_source(tree):
+    """The source folder, without its builds and git's own folder, copied to
+    TREE, each file with the time of the copy, which dpkg-deb sets back to
+    SOURCE_DATE_EPOCH."""
+    shutil.copytree(TOP, tree, symlinks=True, copy_function=shutil.copy,
+                    ignore=lambda folder, names: [name for name in names if folder == str(TOP)
+                                                  and name in ('build', '.git')])
+    return tree
+
+
+def complete(tree, packager, version, newest_time):
+    """TREE's debian/ with the changelog and the maintainer, PACKAGER."""
+    control = tree / 'debian/control'
+    text, found = re.subn(r'^(Source: .*\n)', rf'\1Maintainer: {packager}\n',
+                          control.read_text(encoding='utf-8'), count=1, flags=re.MULTILINE)
+    if not found:
+        raise Refusal(f'{control} has no Source field to add the maintainer to')
+    control.write_text(text, encoding='utf-8')
+    (tree / 'debian/changelog').write_text(
+        changelog.debian(packager, version, newest_time, REVISION), encoding='utf-8')
+
+
+def build(tree, arch, source=False):
+    """The Debian package of TREE for the Debian architecture ARCH, or this
+    machine's where ARCH is empty, and with SOURCE the source package too,
+    built by dpkg-buildpackage beside TREE, without running the tests,
+    which the workflows run; the folder of its build, configured by
+    debhelper."""
+    options = ['--build=' + ('source,any' if source else 'any')]
+    profiles = ['nocheck']
+    if arch:
+        options += ['-a', arch]
+        profiles.insert(0, 'cross')
+    options.append('-P' + ','.join(profiles))
+    run('dpkg-buildpackage', '-us', '-uc', '-Jauto', *options, cwd=tree,
+        env=dict(os.environ, DEB_BUILD_OPTIONS=' '.join(
+            os.environ.get('DEB_BUILD_OPTIONS', '').split() + ['nocheck'])))
+    host = arch or run('dpkg', '--print-architecture')
+    return tree / f'obj-{dpkg_architecture(host, "GNU_TYPE")}'
