@@ -123,12 +123,6 @@ def settle(tree):
             os.utime(path, (int(epoch), int(epoch)), follow_symlinks=False)
 
 
-def gzip_pages(root):
-    """The manual pages under ROOT gzipped in place, without a time stamp."""
-    for page in (root / 'usr/share/man').rglob('*.[1-9]'):
-        run('gzip', '-9n', str(page))
-
-
 def shed_comment(build, program, source=None, strip=False):
     """PROGRAM, made from SOURCE if given, without the compiler's name and
     version, which strip leaves in and which are of no use to a user."""
