@@ -24,9 +24,8 @@ DIST = BUILD / 'dist'
 # The public half of the one key that signs the project's releases, which
 # users take from the repository, never from a release.
 PROJECT_KEY = TOP / 'keys/dice.pub'
-# The lines of .ci/packages.txt that hold what a release needs: the test
-# line's too, as rpmbuild runs the tests as it builds this machine's RPM.
-NEEDS = ('build', 'test', 'package', 'windows', 'release')
+# The lines of .ci/packages.txt that hold what a release needs.
+NEEDS = ('build', 'package', 'windows', 'release')
 
 
 def architectures():

@@ -88,7 +88,7 @@ def make(build, work, out, packager, newest_time):
 
 def make_source(build, archive, work, out, packager, newest_time):
     """The source RPM of ARCHIVE, the source archive of the machine's own
-    BUILD, and the RPM that rpmbuild builds and tests from it; their paths."""
+    BUILD, and the RPM that rpmbuild builds from it; their paths."""
     for folder in ('SOURCES', 'SPECS'):
         (work / folder).mkdir()
     shutil.copy(archive, work / 'SOURCES')
@@ -98,8 +98,10 @@ def make_source(build, archive, work, out, packager, newest_time):
     rpmbuild(packager, '-bs', '--define', '_topdir .', 'SPECS/dice.spec', cwd=work)
     source = out / f'dice-{build.version}-1.src.rpm'
     shutil.move(work / 'SRPMS' / source.name, source)
-    # An RPM of -ba would carry a digest of the source RPM that it made.
-    rpmbuild(packager, '--rebuild', '--define', f'_topdir {work / "rebuild"}', str(source))
+    # An RPM of -ba would carry a digest of the source RPM that it made. The
+    # workflows run the tests, and CI a rebuild of the source RPM with them.
+    rpmbuild(packager, '--rebuild', '--nocheck', '--define', f'_topdir {work / "rebuild"}',
+             str(source))
     made = out / build.file_name('rpm')
     shutil.move(work / 'rebuild/RPMS' / build.rpm / made.name, made)
     return [source, made]
