@@ -46,8 +46,9 @@ def build(tree, arch, source=False):
     """The Debian package of TREE for the Debian architecture ARCH, or this
     machine's where ARCH is empty, and with SOURCE the source package too,
     built by dpkg-buildpackage beside TREE, without running the tests,
-    which the workflows run; the folder of its build, configured by
-    debhelper."""
+    which the workflows run, and without a package of debugging symbols,
+    which the release and its repositories do not serve; the folder of its
+    build, configured by debhelper."""
     options = ['--build=' + ('source,any' if source else 'any')]
     profiles = ['nocheck']
     if arch:
@@ -56,6 +57,6 @@ def build(tree, arch, source=False):
     options.append('-P' + ','.join(profiles))
     run('dpkg-buildpackage', '-us', '-uc', '-Jauto', *options, cwd=tree,
         env=dict(os.environ, DEB_BUILD_OPTIONS=' '.join(
-            os.environ.get('DEB_BUILD_OPTIONS', '').split() + ['nocheck'])))
+            os.environ.get('DEB_BUILD_OPTIONS', '').split() + ['nocheck', 'noautodbgsym'])))
     host = arch or run('dpkg', '--print-architecture')
     return tree / f'obj-{dpkg_architecture(host, "GNU_TYPE")}'
