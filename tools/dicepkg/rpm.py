@@ -21,9 +21,9 @@ SAME_BYTES = (
     ('clamp_mtime_to_source_date_epoch', '1'),
     # Links by build ID would make the package own folders of /usr/lib.
     ('_build_id_links', 'none'),
-    # Debian's rpm makes no -debuginfo package, and Fedora's would: none
-    # anywhere, and the install strips dice.
-    ('debug_package', '%{nil}'),
+    # No -debuginfo package, which Debian 13's rpm makes and the release
+    # does not serve: the install strips dice.
+    ('_enable_debug_packages', '0'),
     # rpm 4.18 keeps the spec, expanded, in the source RPM: the jobs as
     # the shell counts them, not as many as this machine has cores.
     ('_smp_mflags', '-j${RPM_BUILD_NCPUS}'),
