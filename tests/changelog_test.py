@@ -52,8 +52,11 @@ PACKAGER = 'A <a@dice.test>'
 def debian(made):
     """Each entry of the Debian changelog made at MADE, or at no time, as
     (version, time signed)."""
-    text = changelog.debian(PACKAGER, '1.2.0', made and int(made.timestamp()), '1')
-    return [(str(block.version).removesuffix('-1'), email.utils.parsedate_to_datetime(block.date))
+    text = changelog.debian(PACKAGER, '1.2.0', made and int(made.timestamp()), '7')
+    # The release's version, where the entry has the revision given.
+    return [(block.version.upstream_version if block.version.debian_revision == '7'
+             else f'{block.version}, not of revision 7',
+             email.utils.parsedate_to_datetime(block.date))
             for block in debian_changelog.Changelog(text, strict=True)]
 
 

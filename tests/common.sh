@@ -10,6 +10,9 @@
 #   on exit;
 # - block_after MARK PAGE, which prints the first fenced block of the
 #   Markdown PAGE after the line that begins with MARK;
+# - no_skips LOG, which fails, naming them, where CTest's LOG reports tests
+#   skipped: CTest counts a test that cannot run as skipped, with its
+#   reason, and CI runs every test;
 # - options TAKEN ARG..., which reads a test's named options, below.
 
 fail() {
@@ -19,6 +22,14 @@ fail() {
 
 one_line() {
     printf '%s\n' "$1" | paste -sd ' '
+}
+
+no_skips() {
+    skipped=$(grep -E '^[[:space:]]*[0-9]+ - .* \(Skipped\)$' "$1" || true)
+    if [ -n "$skipped" ]; then
+        printf '%s\n' "${fail_as:+$fail_as: }CTest skipped these tests, and CI must run every one:" "$skipped" >&2
+        return 1
+    fi
 }
 
 block_after() {

@@ -44,7 +44,8 @@ report=$(sh "$(dirname "$0")/hardening_check.sh" --hardening-check "$hardening_c
     --binary "$work/root/usr/bin/dice" --flags "$flags") ||
     fail "the packaged dice is not hardened as Debian builds it: $report"
 # libc6 is needed from the version that brought the newest symbol version
-# that dice takes from it, as dpkg-shlibdeps works it out.
+# that dice takes from it: as dpkg-shlibdeps works it out, and, for a cross
+# build, as debian/rules does.
 glibc=$("$readelf" -VW "$work/root/usr/bin/dice" | sed -n 's/.*Name: GLIBC_\([0-9.]*\) .*/\1/p' | sort -V | tail -n 1)
 depends=$("$dpkg_deb" -f "$deb" Depends)
 [ "$depends" = "libc6 (>= $glibc)" ] || fail "depends on \"$depends\", not libc6 (>= $glibc)"
@@ -58,7 +59,7 @@ head -n 1 "$docs/copyright" | grep -qx 'Format: https://www.debian.org/doc/packa
     fail "the copyright file is not in the machine-readable format"
 grep -qx 'License: MIT' "$docs/copyright" || fail "the copyright file names no MIT licence"
 # The licence's terms, as LICENSE gives them, set in as the format sets them.
-sed -n '5,$s/^$/./;5,$s/^/ /p' "$(dirname "$0")/../LICENSE" >"$work/terms"
+sed -n '/^Permission/,$s/^$/./;/^Permission/,$s/^/ /p' "$(dirname "$0")/../LICENSE" >"$work/terms"
 holds_whole "$docs/copyright" "$work/terms" || fail "the copyright file does not hold LICENSE's terms"
 gzip -dc "$docs/changelog.Debian.gz" | no_defaults
 gzip -dc "$docs/changelog.Debian.gz" | grep -qF -- "-- $maintainer  " || fail "the changelog is not signed by the maintainer"

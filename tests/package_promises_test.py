@@ -109,7 +109,7 @@ def deb(work, made):
 def rpm(work, made):
     """An RPM made by tools/dicepkg/rpm.py, with a changelog of its own, of
     a build's tree whose install rules install a few files; made at the
-    earliest of its TIMES, as rpm gives every file the time of the build."""
+    earliest of its TIMES, as rpm.make gives every file the time of the build."""
     files = {'bin/dice': 'dice\n', 'share/doc/dice/LICENSE': 'MIT\n',
              'share/man/man1/dice.1.gz': gzip.compress(b'.TH\n', mtime=0)}
     root = stage(work, Made(), {f'usr/{name}': content for name, content in files.items()})

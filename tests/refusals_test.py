@@ -321,7 +321,7 @@ REFUSALS = [
      lambda work: repository.update(work, [], 0), 'has expired as it is made'),
     ('a release without Debian packages', None,
      lambda work: repository.add(work / 'repository', work, 'key'),
-     'holds no Debian package of dice'),
+     'holds no Debian package or source package of dice'),
     ('a release signed with a key other than the project\'s, before any build',
      release_with_another_key, lambda work: release.release(),
      "a release is signed with the project's key alone"),

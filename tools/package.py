@@ -61,8 +61,6 @@ def main():
     elif arguments.windows:
         folder = out = build.make(build.configure('windows-package'))
     else:
-        # dpkg-buildpackage builds the Debian package, and the RPM and the
-        # tarball are made of its build.
         packager = changelog.maintainer()
         arch = arguments.arch or run('dpkg', '--print-architecture')
         out = BUILD / f'{arch}-package'

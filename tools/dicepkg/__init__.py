@@ -5,7 +5,8 @@ each job:
 
 build      a build, configured, made and staged, and the source's commit
 changelog  CHANGELOG.md's releases, and the packages' changelogs from them
-deb, rpm   the Debian package and the RPM
+debian     the Debian packages, which dpkg-buildpackage builds
+rpm        the RPMs, which rpmbuild builds
 archives   the tarball and the ZIP
 packages   each package of a build, made by its module
 linked     what a program holds of others' code, read off its link map

@@ -1,8 +1,8 @@
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
-"""A build of dice: configured and made with a preset, as its package.json
-describes it, from the commit that the source folder holds, and its
-installed tree staged for a package."""
+"""A build of dice, made with a preset or by debhelper, as its package.json
+describes it; the version and the commit of the source folder; and a
+build's installed tree staged for a package."""
 
 import dataclasses
 import json

@@ -7,6 +7,7 @@ changelog, made from CHANGELOG.md, and the maintainer."""
 import os
 import re
 import shutil
+import subprocess
 
 from dicepkg import TOP, Refusal, changelog, dpkg_architecture, run
 
@@ -21,12 +22,23 @@ def source_files(version):
 
 
 def copy_source(tree):
-    """The source folder, without its builds and git's own folder, copied to
-    TREE, each file with the time of the copy, which dpkg-deb sets back to
+    """The source folder copied to TREE: in a checkout, the files that git
+    tracks or would, as they are in the work tree, and no build of theirs;
+    each file with the time of the copy, which dpkg-deb sets back to
     SOURCE_DATE_EPOCH."""
-    shutil.copytree(TOP, tree, symlinks=True, copy_function=shutil.copy,
-                    ignore=lambda folder, names: [name for name in names if folder == str(TOP)
-                                                  and name in ('build', '.git')])
+    try:
+        listed = run('git', '-C', str(TOP), 'ls-files', '-z', '--cached', '--others',
+                     '--exclude-standard').split('\0')
+    except (OSError, subprocess.CalledProcessError):
+        listed = None
+    if listed is None:
+        shutil.copytree(TOP, tree, symlinks=True, copy_function=shutil.copy,
+                        ignore=lambda folder, names: ['build'] if folder == str(TOP) else [])
+        return tree
+    for name in filter(None, listed):
+        if (TOP / name).exists():
+            (tree / name).parent.mkdir(parents=True, exist_ok=True)
+            shutil.copy(TOP / name, tree / name, follow_symlinks=False)
     return tree
 
 

@@ -1,7 +1,8 @@
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
 """Each package of a build, made by the module of its format, in a folder
-of its own; with SOURCE_DATE_EPOCH set, the same build gives the same bytes."""
+of its own, the Debian package by dpkg-buildpackage anew; with
+SOURCE_DATE_EPOCH set, the same build gives the same bytes."""
 
 import os
 import shutil

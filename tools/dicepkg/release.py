@@ -219,9 +219,9 @@ def release():
     native = builds.read(folders[0])
     static = notices.holdings(native, static=True)
     glibc = Path(shutil.copy(notices.glibc_source(static['glibc'], fresh=True), DIST))
-    # The other builds are small and mostly the configure's checks: side by
-    # side, they keep the cores busy; rpmbuild makes the source RPM of the
-    # source archive, and this machine's RPM of it.
+    # The other builds, side by side, which keeps the cores busy: each
+    # other architecture's Debian package, the Windows build, and the source
+    # RPM of the source archive with this machine's RPM of it.
     rpms = BUILD / 'rpm'
     shutil.rmtree(rpms, ignore_errors=True)
     rpms.mkdir()

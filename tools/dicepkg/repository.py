@@ -68,7 +68,7 @@ def add(repository, release, key):
                   if path.name.endswith(('.deb', '.dsc', '.debian.tar.xz', '.orig.tar.gz')))
     rpms = sorted(Path(release).glob('dice-*.rpm'))
     if not debs:
-        raise Refusal(f'{release} holds no Debian package of dice (dice_*.deb)')
+        raise Refusal(f'{release} holds no Debian package or source package of dice (dice_*)')
     new = []
     for package, folder in [(deb, POOL) for deb in debs] + [(rpm, RPMS) for rpm in rpms]:
         kept = repository / folder / package.name

@@ -19,6 +19,8 @@ SAME_BYTES = (
     ('_buildhost', 'reproducible'),
     ('use_source_date_epoch_as_buildtime', '1'),
     ('clamp_mtime_to_source_date_epoch', '1'),
+    # The file names hold the release alone, whatever rpm's configuration adds.
+    ('dist', '%{nil}'),
     # Links by build ID would make the package own folders of /usr/lib.
     ('_build_id_links', 'none'),
     # No -debuginfo package, which Debian 13's rpm makes and the release
@@ -100,8 +102,8 @@ def make_source(build, archive, work, out, packager, newest_time):
     shutil.move(work / 'SRPMS' / source.name, source)
     # An RPM of -ba would carry a digest of the source RPM that it made. The
     # workflows run the tests, and CI a rebuild of the source RPM with them.
-    rpmbuild(packager, '--rebuild', '--nocheck', '--define', f'_topdir {work / "rebuild"}',
-             str(source))
+    rpmbuild(packager, '--rebuild', '--without', 'check',
+             '--define', f'_topdir {work / "rebuild"}', str(source))
     made = out / build.file_name('rpm')
     shutil.move(work / 'rebuild/RPMS' / build.rpm / made.name, made)
     return [source, made]
