@@ -13,7 +13,7 @@ from debian.deb822 import Deb822
 from dicepkg import TOP, changelog, run
 
 # What makes one source give the same bytes in any folder, on any number of
-# cores: given to rpmbuild here, so that the spec in the source RPM
+# cores: given to rpmbuild here, so that the recipe in the source RPM
 # rebuilds as its builder's rpm is set up.
 SAME_BYTES = (
     ('_buildhost', 'reproducible'),
@@ -26,7 +26,7 @@ SAME_BYTES = (
     # No -debuginfo package, which Debian 13's rpm makes and the release
     # does not serve: the install strips dice.
     ('_enable_debug_packages', '0'),
-    # rpm 4.18 keeps the spec, expanded, in the source RPM: the jobs as
+    # rpm 4.18 keeps dice.spec, expanded, in the source RPM: the jobs as
     # the shell counts them, not as many as this machine has cores.
     ('_smp_mflags', '-j${RPM_BUILD_NCPUS}'),
     # The build ID, which strip leaves, is a hash of the debugging
@@ -42,7 +42,7 @@ def rpmbuild(packager, *arguments, cwd=None):
     defines = [word for name, value in SAME_BYTES + (('packager', packager),)
                for word in ('--define', f'{name} {value}')]
     # Debian's rpm database holds nothing that apt installed, and so none of
-    # the spec's BuildRequires.
+    # dice.spec's BuildRequires.
     run('rpmbuild', '--quiet', '--nodeps', *defines, *arguments, cwd=cwd)
 
 
