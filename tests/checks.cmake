@@ -91,6 +91,8 @@ if(NOT CMAKE_CROSSCOMPILING)
     add_test(NAME release_files_version COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/readme_facts.sh"
                                                 --readme "${PROJECT_SOURCE_DIR}/RELEASE-FILES.md"
                                                 --version "${PROJECT_VERSION}")
+    # The README's fingerprints of the repository's keys, and its longest freeze, against what makes them.
+    add_test(NAME repository_words COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/repository_words_test.py")
     # What readme_facts.sh takes for a version of dice, and what for another program's.
     add_test(NAME readme_version_cases COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/readme_facts_test.py")
     # Every workflow says what it does where people choose one; a name alone

@@ -112,22 +112,58 @@ def project_key(work, made):
     environment(DICE_SIGNING_KEY=minisign_keys(work, 'mine'))
 
 
-def archive_keys(work, made):
-    """DICE_REPOSITORY_KEY naming an OpenPGP key of a gpg of its own, and the
-    project's key, keys/dice-archive.asc, made of another key, or not."""
+def archive_keys(work, expires='1y', secret=True):
+    """The project's key, keys/dice-archive.asc, in a gpg of its own: a
+    primary key whose signing key expires after EXPIRES, as gpg's
+    --quick-add-key takes it, and with that key's secret half, or not."""
     environment(GNUPGHOME=str(work / 'gnupg'))
     (work / 'gnupg').mkdir(mode=0o700)
-    patched(repository, 'ARCHIVE_KEY', work / 'dice-archive.asc')
+    patched(repository, 'ARCHIVE_KEY', work / 'keys/dice-archive.asc')
     patched(repository, 'TOP', work)
-    for name in ('mine', 'project'):
-        subprocess.run(['gpg', '--batch', '--passphrase', '', '--quick-gen-key',
-                        f'{name} <{name}@dice.test>', 'ed25519', 'sign', 'never'],
-                       check=True, capture_output=True)
-    if made:
-        (work / 'dice-archive.asc').write_bytes(subprocess.run(
-            ['gpg', '--batch', '--armor', '--export', 'project@dice.test'], check=True,
-            capture_output=True).stdout)
-    environment(DICE_REPOSITORY_KEY='mine@dice.test')
+    gpg = ['gpg', '--batch', '--passphrase', '']
+    subprocess.run(gpg + ['--quick-gen-key', 'project <project@dice.test>', 'ed25519', 'cert',
+                          'never'], check=True, capture_output=True)
+    listed = subprocess.run(gpg + ['--with-colons', '--list-keys'], check=True,
+                            capture_output=True, text=True).stdout
+    fingerprint = next(line.split(':')[9] for line in listed.splitlines()
+                       if line.startswith('fpr:'))
+    subprocess.run(gpg + ['--quick-add-key', fingerprint, 'ed25519', 'sign', expires],
+                   check=True, capture_output=True)
+    (work / 'keys').mkdir()
+    (work / 'keys/dice-archive.asc').write_bytes(subprocess.run(
+        gpg + ['--armor', '--export', fingerprint], check=True, capture_output=True).stdout)
+    if not secret:
+        # The primary key's secret half stays, which cannot sign.
+        listed = subprocess.run(gpg + ['--with-colons', '--list-keys', fingerprint], check=True,
+                                capture_output=True, text=True).stdout
+        signing = [line.split(':')[9] for line in listed.splitlines()
+                   if line.startswith('fpr:')][1]
+        subprocess.run(gpg + ['--yes', '--delete-secret-keys', f'{signing}!'], check=True,
+                       capture_output=True)
+
+
+def committed_keys(work, published=None):
+    """The project's key committed in a clone, and in the repository
+    work/repository the keyring package of its first version holding
+    PUBLISHED, where given, in place of it."""
+    archive_keys(work)
+    git = ['git', '-C', str(work), '-c', 'user.name=dice', '-c', 'user.email=dice@dice.test']
+    subprocess.run(git + ['init', '-q'], check=True)
+    subprocess.run(git + ['add', 'keys'], check=True)
+    subprocess.run(git + ['commit', '-q', '-m', 'keys'], check=True)
+    if published:
+        tree = work / 'published'
+        (tree / 'DEBIAN').mkdir(parents=True)
+        (tree / 'DEBIAN/control').write_text(
+            'Package: dice-archive-keyring\nVersion: 1\nArchitecture: all\n'
+            'Maintainer: dice <dice@dice.test>\nDescription: keys\n keys\n')
+        (tree / 'usr/share/keyrings').mkdir(parents=True)
+        (tree / 'usr/share/keyrings/dice-archive-keyring.asc').write_text(published)
+        pool = work / 'repository' / repository.KEYRING_POOL
+        pool.mkdir(parents=True)
+        subprocess.run(['dpkg-deb', '--root-owner-group', '-b', str(tree),
+                        str(pool / 'dice-archive-keyring_1_all.deb')], check=True,
+                       capture_output=True)
 
 
 def published(work):
@@ -305,12 +341,27 @@ REFUSALS = [
      lambda work: release.signing_key(), 'The project has no public key'),
     ('a signing key other than the project\'s', lambda work: project_key(work, made=True),
      lambda work: release.signing_key(), "a release is signed with the project's key alone"),
-    ('no key to sign the repository with', lambda work: environment(DICE_REPOSITORY_KEY=None),
-     lambda work: repository.signer(), 'DICE_REPOSITORY_KEY names no key'),
-    ('no project key to sign the repository with', lambda work: archive_keys(work, made=False),
-     lambda work: repository.signer(), 'dice-archive.asc is missing'),
-    ('a repository key other than the project\'s', lambda work: archive_keys(work, made=True),
-     lambda work: repository.signer(), 'which is no one secret key of gpg\'s'),
+    ('no project key to sign the repository with',
+     lambda work: (patched(repository, 'TOP', work),
+                   patched(repository, 'ARCHIVE_KEY', work / 'keys/dice-archive.asc')),
+     lambda work: repository.signers(), 'keys/dice-archive.asc is missing'),
+    ('a repository key whose signing key\'s secret half gpg lacks',
+     lambda work: archive_keys(work, secret=False),
+     lambda work: repository.signers(), 'gpg holds no secret half of the signing key'),
+    ('a repository key that never expires', lambda work: archive_keys(work, 'never'),
+     lambda work: repository.signers(), 'never expires: give its signing key an expiry'),
+    ('a repository key that expires within the days refused',
+     lambda work: archive_keys(work, f'{repository.REFUSE_DAYS - 1}d'),
+     lambda work: repository.signers(), f'less than {repository.REFUSE_DAYS}: extend its expiry'),
+    ('a keyring package made outside a clone', archive_keys,
+     lambda work: repository.keyring(work), 'which only a git clone of the project holds'),
+    ('a keyring package of keys not committed',
+     lambda work: (committed_keys(work), (work / 'keys/dice-archive.asc').write_text('changed')),
+     lambda work: repository.keyring(work), 'is not committed as it is'),
+    ('a published keyring package with other keys',
+     lambda work: committed_keys(work, published='other keys'),
+     lambda work: repository.keyring(work / 'repository'),
+     'with other keys than keys/dice-archive.asc'),
     ('a published package changed', published,
      lambda work: repository.add(work / 'repository', work / 'release', 'key'),
      'dice_1.0.0_amd64.deb stands in the repository, and'),

@@ -8,12 +8,17 @@ folder's Debian packages, every architecture, and its source package go
 into pool/, and its RPMs and source RPM into rpm/, beside those of earlier
 releases, which stay, so that apt and dnf can upgrade and still install an
 older version; a package that stands there already must be the same.
+The keyring package, dice-archive-keyring, which installs the keys of
+keys/dice-archive.asc as /usr/share/keyrings/dice-archive-keyring.asc, goes
+into pool/ too, its version the number of commits that changed that file,
+and the file itself beside dists/, for a user's first install.
 apt-ftparchive then indexes the pool in dists/stable/ anew, packages and
 sources, and createrepo_c the RPMs in rpm/repodata/. gpg signs the
-Release, as InRelease and Release.gpg, rpmsign each RPM as it goes in, and
-gpg rpm/repodata/repomd.xml, as repomd.xml.asc, all with the secret key
-that DICE_REPOSITORY_KEY names, which must be the project's,
-keys/dice-archive.asc.
+Release, as InRelease and Release.gpg, and rpm/repodata/repomd.xml, as
+repomd.xml.asc, with each key of keys/dice-archive.asc, and rpmsign each
+RPM as it goes in with the first. gpg must hold the secret signing key of
+each; a key that signs no more within {refuse} days is refused, and one within
+{warn} days named.
 
 The Release is valid for --days days: apt refuses it after that, so that an
 old index cannot be served for ever in place of a newer one. Run it again
@@ -28,13 +33,14 @@ sys.dont_write_bytecode = True
 from dicepkg import repository, report_failures  # noqa: E402
 
 if __name__ == '__main__':
-    parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0],
-                                     epilog=__doc__.split('\n\n', 1)[1],
+    text = __doc__.format(refuse=repository.REFUSE_DAYS, warn=repository.WARN_DAYS)
+    parser = argparse.ArgumentParser(description=text.split('\n\n')[0],
+                                     epilog=text.split('\n\n', 1)[1],
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument('repository', metavar='REPOSITORY')
     parser.add_argument('releases', metavar='RELEASE', nargs='*')
-    parser.add_argument('--days', type=int, default=28,
-                        help='how many days the index is valid for (default: 28)')
+    parser.add_argument('--days', type=int, default=7,
+                        help='how many days the index is valid for (default: %(default)s)')
     arguments = parser.parse_args()
     report_failures(lambda: print(repository.update(arguments.repository, arguments.releases,
                                                     arguments.days)))

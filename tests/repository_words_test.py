@@ -1,0 +1,116 @@
+#!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
+"""What the README says of the apt repository, held to what makes it: the
+fingerprints that its first install compares, to the keys of
+keys/dice-archive.asc, or to none while none is published; and the
+longest freeze, to the days that tools/repository.py makes an index valid
+for. The project's own words first, then a table of faults, each of
+which must be named with what to mend."""
+
+import os
+import re
+import subprocess
+import tempfile
+import unittest
+from pathlib import Path
+
+TOP = Path(__file__).resolve().parent.parent
+NONE_YET = '(no key is published yet)'
+
+
+def fingerprints(keys):
+    """The primary keys' fingerprints of the file KEYS, in its order."""
+    listed = subprocess.run(['gpg', '--batch', '--with-colons', '--show-keys', str(keys)],
+                            check=True, capture_output=True, text=True).stdout.splitlines()
+    return [line.split(':')[9] for previous, line in zip([''] + listed, listed)
+            if line.startswith('fpr:') and previous.startswith('pub:')]
+
+
+def faults(readme, keys, days):
+    """What README's text says otherwise than the file KEYS, which may be
+    missing, and an index valid for DAYS days."""
+    found = []
+    held = fingerprints(keys) if keys.exists() else ['FINGERPRINT']
+    shown = re.search(r"^printf '%s\\n' (.*) \| cmp - /tmp/dice\.fpr", readme, re.MULTILINE)
+    if not shown:
+        found.append("README.md's first install compares no fingerprints: printf '%s\\n' "
+                     'FINGERPRINTS | cmp - /tmp/dice.fpr')
+    elif shown[1].split() != held:
+        found.append(f'README.md\'s first install compares {shown[1]}, where {keys.name} '
+                     f'gives {" ".join(held)}: write the keys\' fingerprints there')
+    # The sentences, whatever their line ends.
+    words = ' '.join(readme.split())
+    if keys.exists() == (NONE_YET in words):
+        found.append(f'README.md says {NONE_YET}, and {keys.name} holds one: take the words out'
+                     if keys.exists() else
+                     f'README.md does not say {NONE_YET}, and there is no {keys.name}')
+    for stated in re.findall(r'(?:valid for|for) (\d+) days', words):
+        if int(stated) != days:
+            found.append(f'README.md says {stated} days, where tools/repository.py makes an '
+                         f'index valid for {days}')
+    if not re.search(rf'valid for {days} days', words):
+        found.append(f'README.md does not say that an index is valid for {days} days')
+    return found
+
+
+def index_days():
+    """The days that tools/repository.py makes an index valid for, as its help says."""
+    helped = subprocess.run([str(TOP / 'tools/repository.py'), '--help'], check=True,
+                            capture_output=True, text=True).stdout
+    return int(re.search(r'valid for \(default: (\d+)\)', helped)[1])
+
+
+README = (TOP / 'README.md').read_text(encoding='utf-8')
+
+
+def unsaid(text):
+    """TEXT without its words that no key is published yet."""
+    return re.sub(r' \(no key is\s+published yet\)', '', text)
+
+
+# Each fault: its name, what it does to the README (given the key's
+# fingerprint) and whether keys are committed, and the words that name it.
+FAULTS = [
+    ('a key committed, its fingerprint not in the README', lambda text, key: text, True,
+     'compares FINGERPRINT, where dice-archive.asc gives'),
+    ('a key committed, the README still saying none is',
+     lambda text, key: text.replace('FINGERPRINT', key), True, 'take the words out'),
+    ('another key\'s fingerprint', lambda text, key: unsaid(text).replace(
+        'FINGERPRINT', key[::-1]), True, 'write the keys\' fingerprints there'),
+    ('no key, the README saying one is', lambda text, key: unsaid(text), False,
+     f'does not say {NONE_YET}'),
+    ('no comparison of fingerprints', lambda text, key: text.replace('| cmp -', '| diff -'),
+     False, 'compares no fingerprints'),
+    ('another freeze', lambda text, key: text.replace('for 7 days at most', 'for 28 days at most'),
+     False, 'says 28 days, where tools/repository.py makes an index valid for 7'),
+]
+
+
+class Words(unittest.TestCase):
+    def test_the_readme_says_what_makes_the_repository(self):
+        self.assertEqual(faults(README, TOP / 'keys/dice-archive.asc', index_days()), [])
+
+    def test_each_fault_is_named(self):
+        with tempfile.TemporaryDirectory() as top:
+            home = Path(top, 'gnupg')
+            home.mkdir(mode=0o700)
+            gpg = ['gpg', '--batch', '--homedir', str(home), '--passphrase', '']
+            subprocess.run(gpg + ['--quick-gen-key', 'dice <dice@dice.test>', 'ed25519', 'sign',
+                                  '1y'], check=True, capture_output=True)
+            keys = Path(top, 'dice-archive.asc')
+            keys.write_bytes(subprocess.run(gpg + ['--armor', '--export'], check=True,
+                                            capture_output=True).stdout)
+            key = fingerprints(keys)[0]
+            self.assertEqual(faults(unsaid(README).replace('FINGERPRINT', key),
+                                    keys, 7), [])
+            for name, change, committed, words in FAULTS:
+                with self.subTest(name):
+                    found = faults(change(README, key), keys if committed else Path(top, 'none'),
+                                   7)
+                    self.assertTrue(any(words in fault for fault in found), found)
+
+
+if __name__ == '__main__':
+    os.environ.pop('GNUPGHOME', None)
+    unittest.main()
