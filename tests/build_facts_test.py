@@ -3,8 +3,11 @@
 # SPDX-License-Identifier: MIT
 """A table of faults that tests/build_facts.py must find in a copy of the
 files that it reads, each of a fact changed in its home or one copy of it
-left stale, where it finds none in the files as they are."""
+left stale, where it finds none in the files as they are, which state the
+homes that the configure passes in, as to build_facts.py.
+Usage: build_facts_test.py --cmake VERSION --cxx STANDARD --gtest VERSION"""
 
+import argparse
 import json
 import shutil
 import subprocess
@@ -21,7 +24,6 @@ import build_facts  # noqa: E402
 TOP = HERE.parent
 FILES = sorted({name for name, _, _ in build_facts.STATEMENTS} | set(build_facts.DOCUMENTS)
                | {'CMakePresets.json'})
-HOMES = {'cmake': '3.18', 'cxx': '17', 'gtest': '1.10'}
 PRESETS = json.loads((TOP / 'CMakePresets.json').read_text(encoding='utf-8'))
 
 
@@ -35,60 +37,73 @@ def edit(name, old, new):
     return change
 
 
-def presets(minor):
+def presets(version):
     def change(top):
-        raised = dict(PRESETS, cmakeMinimumRequired=dict(PRESETS['cmakeMinimumRequired'],
-                                                         minor=minor))
+        major, minor = map(int, version.split('.'))
+        raised = dict(PRESETS, cmakeMinimumRequired={'major': major, 'minor': minor, 'patch': 0})
         (top / 'CMakePresets.json').write_text(json.dumps(raised), encoding='utf-8')
     return change
 
 
-# Each fault: its name, the homes as the configure passes them, a change to
-# the files or None, and the words that its failure must print, each on a line.
-FAULTS = [
-    ('as they are', HOMES, None, []),
-    ('C++20 and CMake 3.20 in the homes alone', dict(HOMES, cmake='3.20', cxx='20'), None, [
-        'CONTRIBUTING.md says "run, needs CMake 3.18 or later, a C++17 compiler", where the '
-        'least CMake of the plain sequence is 3.20, as cmake_minimum_required in CMakeLists.txt '
-        'says: change CONTRIBUTING.md with cmake_minimum_required in CMakeLists.txt',
-        'CONTRIBUTING.md says "run, needs CMake 3.18 or later, a C++17 compiler", where the C++ '
-        'standard is 20',
-        'notices/THIRD-PARTY.in says "with CMake 3.18 or later and a C++17 compiler", where the '
-        'least CMake of the plain sequence is 3.20',
-        'notices/THIRD-PARTY.in says "with CMake 3.18 or later and a C++17 compiler", where the '
-        'C++ standard is 20',
-        'packaging/dice.spec says "BuildRequires: cmake >= 3.18", where the least CMake of the '
-        'plain sequence is 3.20']),
-    ('the presets\' CMake raised alone', HOMES, presets(26), [
-        'README.md says "the presets need CMake 3.25 or later", where the least CMake of the '
-        'presets is 3.26, as cmakeMinimumRequired in CMakePresets.json says']),
-    ('GoogleTest 1.11 in its home alone', dict(HOMES, gtest='1.11'), None, [
-        'CONTRIBUTING.md says "the tests too, which need GoogleTest 1.10 or later", where the '
-        'least GoogleTest is 1.11',
-        'packaging/dice.spec says "BuildRequires: gtest-devel >= 1.10", where the least '
-        'GoogleTest is 1.11']),
-    ('the RPM recipe\'s CMake alone', HOMES,
-     edit('packaging/dice.spec', 'cmake >= 3.18', 'cmake >= 3.16'),
-     ['packaging/dice.spec says "BuildRequires: cmake >= 3.16", where the least CMake of the '
-      'plain sequence is 3.18']),
-    ('another standard in a document that the table does not hold', HOMES,
-     edit('RELEASE-FILES.md', '\n## ', '\nBuilt as C++14.\n\n## '),
-     ['RELEASE-FILES.md says "C++14", where the C++ standard is 17']),
-    ('another least CMake in the manual page', HOMES,
-     edit('man/dice.1.in', '.Sh SYNOPSIS', 'It builds with CMake 3.10 or later.\n.Sh SYNOPSIS'),
-     ['man/dice.1.in says "CMake 3.10 or later", which is neither the least CMake of the plain '
-      'sequence, 3.18 (cmake_minimum_required in CMakeLists.txt), nor the least CMake of the '
-      'presets, 3.25']),
-    ('the notice\'s statement reworded', HOMES,
-     edit('notices/THIRD-PARTY.in', 'with CMake 3.18 or later', 'with CMake 3.18 and later'),
-     ['notices/THIRD-PARTY.in no longer states the least CMake of the plain sequence in the '
-      'words that tests/build_facts.py looks for']),
-]
+def raised(version, by):
+    major, minor = version.split('.')[:2]
+    return f'{major}.{int(minor) + by}'
+
+
+def faults(homes):
+    """Each fault: its name, the homes as the configure passes them, a
+    change to the files or None, and the words that its failure must print,
+    each on a line; the files as they are state HOMES."""
+    cmake, cxx, gtest = homes['cmake'], homes['cxx'], homes['gtest']
+    presets_least = build_facts.presets_least(TOP)
+    newer = dict(homes, cmake=raised(cmake, 2), cxx=str(int(cxx) + 3))
+    return [
+        ('as they are', homes, None, []),
+        (f'C++{newer["cxx"]} and CMake {newer["cmake"]} in the homes alone', newer, None, [
+            f'CONTRIBUTING.md says "run, needs CMake {cmake} or later, a C++{cxx} compiler", '
+            f'where the least CMake of the plain sequence is {newer["cmake"]}, as '
+            'cmake_minimum_required in CMakeLists.txt says: change CONTRIBUTING.md with '
+            'cmake_minimum_required in CMakeLists.txt',
+            f'CONTRIBUTING.md says "run, needs CMake {cmake} or later, a C++{cxx} compiler", '
+            f'where the C++ standard is {newer["cxx"]}',
+            f'notices/THIRD-PARTY.in says "with CMake {cmake} or later and a C++{cxx} '
+            f'compiler", where the least CMake of the plain sequence is {newer["cmake"]}',
+            f'notices/THIRD-PARTY.in says "with CMake {cmake} or later and a C++{cxx} '
+            f'compiler", where the C++ standard is {newer["cxx"]}',
+            f'packaging/dice.spec says "BuildRequires: cmake >= {cmake}", where the least CMake '
+            f'of the plain sequence is {newer["cmake"]}']),
+        ('the presets\' CMake raised alone', homes, presets(raised(presets_least, 1)), [
+            f'README.md says "the presets need CMake {presets_least} or later", where the least '
+            f'CMake of the presets is {raised(presets_least, 1)}, as cmakeMinimumRequired in '
+            'CMakePresets.json says']),
+        ('GoogleTest raised in its home alone', dict(homes, gtest=raised(gtest, 1)), None, [
+            f'CONTRIBUTING.md says "the tests too, which need GoogleTest {gtest} or later", '
+            f'where the least GoogleTest is {raised(gtest, 1)}',
+            f'packaging/dice.spec says "BuildRequires: gtest-devel >= {gtest}", where the '
+            f'least GoogleTest is {raised(gtest, 1)}']),
+        ('the RPM recipe\'s CMake alone', homes,
+         edit('packaging/dice.spec', f'cmake >= {cmake}', 'cmake >= 2.8'),
+         ['packaging/dice.spec says "BuildRequires: cmake >= 2.8", where the least CMake of '
+          f'the plain sequence is {cmake}']),
+        ('another standard in a document that the table does not hold', homes,
+         edit('RELEASE-FILES.md', '\n## ', '\nBuilt as C++98.\n\n## '),
+         [f'RELEASE-FILES.md says "C++98", where the C++ standard is {cxx}']),
+        ('another least CMake in the manual page', homes,
+         edit('man/dice.1.in', '.Sh SYNOPSIS', 'It builds with CMake 2.8 or later.\n.Sh SYNOPSIS'),
+         ['man/dice.1.in says "CMake 2.8 or later", which is neither the least CMake of the '
+          f'plain sequence, {cmake} (cmake_minimum_required in CMakeLists.txt), nor the least '
+          f'CMake of the presets, {presets_least}']),
+        ('the notice\'s statement reworded', homes,
+         edit('notices/THIRD-PARTY.in', f'with CMake {cmake} or later',
+              f'with CMake {cmake} and later'),
+         ['notices/THIRD-PARTY.in no longer states the least CMake of the plain sequence in the '
+          'words that tests/build_facts.py looks for']),
+    ]
 
 
 class BuildFacts(unittest.TestCase):
     def test_each_fault_is_found_and_the_files_as_they_are_have_none(self):
-        for name, homes, change, words in FAULTS:
+        for name, homes, change, words in faults(HOMES):
             with self.subTest(name), tempfile.TemporaryDirectory() as top:
                 top = Path(top)
                 for file in FILES:
@@ -109,4 +124,8 @@ class BuildFacts(unittest.TestCase):
 
 
 if __name__ == '__main__':
-    unittest.main()
+    parser = argparse.ArgumentParser(description=__doc__.split('\n\n', 1)[0])
+    for fact in ('cmake', 'cxx', 'gtest'):
+        parser.add_argument(f'--{fact}', required=True)
+    HOMES = vars(parser.parse_args())
+    unittest.main(argv=sys.argv[:1])

@@ -64,7 +64,9 @@ if(NOT CMAKE_CROSSCOMPILING)
     add_test(NAME build_facts COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/build_facts.py"
                                       --top "${PROJECT_SOURCE_DIR}" --cmake "${CMAKE_MINIMUM_REQUIRED_VERSION}"
                                       --cxx "${DICE_CXX_STANDARD}" --gtest "${DICE_GTEST_LEAST}")
-    add_test(NAME build_facts_faults COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/build_facts_test.py")
+    add_test(NAME build_facts_faults COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/build_facts_test.py"
+                                             --cmake "${CMAKE_MINIMUM_REQUIRED_VERSION}" --cxx "${DICE_CXX_STANDARD}"
+                                             --gtest "${DICE_GTEST_LEAST}")
     # The faults that tests/sbom_check.py finds in a bill of materials that tools/dicepkg/sbom.py makes.
     add_test(NAME sbom_faults COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/sbom_test.py")
     # The dates that the packages' changelogs, the release and the manual page read off CHANGELOG.md.
@@ -100,7 +102,8 @@ if(NOT CMAKE_CROSSCOMPILING)
     add_test(NAME release_files_version COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/readme_facts.sh"
                                                 --readme "${PROJECT_SOURCE_DIR}/RELEASE-FILES.md"
                                                 --version "${PROJECT_VERSION}")
-    # What readme_facts.sh takes for a version of dice, and what for another program's.
+    # What readme_facts.sh takes for a version of dice, and what for another program's; and
+    # which quick starts install other packages than .ci/packages.txt's build and test lines.
     add_test(NAME readme_version_cases COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/readme_facts_test.py")
     # Every workflow says what it does where people choose one; a name alone
     # ends its line at the closing quote.
