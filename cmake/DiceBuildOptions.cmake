@@ -5,9 +5,12 @@ include(CheckCXXCompilerFlag)
 include(CheckLinkerFlag)
 include(CheckPIESupported)
 
-# C++17 and the warnings that every target of the project builds clean under.
+# The C++ standard and the warnings that every target of the project builds
+# clean under. The documents that name the standard are held to this one by
+# the check build_facts, and cppcheck reads it from here.
+set(DICE_CXX_STANDARD 17)
 add_library(dice_cxx INTERFACE)
-target_compile_features(dice_cxx INTERFACE cxx_std_17)
+target_compile_features(dice_cxx INTERFACE cxx_std_${DICE_CXX_STANDARD})
 target_compile_options(dice_cxx INTERFACE
     $<$<CXX_COMPILER_ID:GNU,Clang,AppleClang>:-Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow>
     $<$<CXX_COMPILER_ID:MSVC>:/W4 /permissive->)
@@ -60,8 +63,12 @@ if(DPKG_BUILDFLAGS AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
     if(CMAKE_CROSSCOMPILING)
         set(host DEB_HOST_ARCH=${DICE_ARCH})
     endif()
+    # Not COMMAND_ERROR_IS_FATAL, which needs CMake 3.19: the plain build takes 3.18.
     execute_process(COMMAND "${CMAKE_COMMAND}" -E env ${host} "${DPKG_BUILDFLAGS}" --get CXXFLAGS
-                    OUTPUT_VARIABLE debian_flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+                    OUTPUT_VARIABLE debian_flags OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed)
+    if(failed)
+        message(FATAL_ERROR "${DPKG_BUILDFLAGS} --get CXXFLAGS failed: ${failed}")
+    endif()
     separate_arguments(debian_flags UNIX_COMMAND "${debian_flags}")
     # Not the paths that it maps, which are the builder's.
     list(FILTER debian_flags INCLUDE REGEX "^-[fm]")

@@ -33,7 +33,7 @@ if(NOT CMAKE_CROSSCOMPILING)
     endif()
     add_test(NAME cppcheck
         COMMAND "${CPPCHECK}" --enable=warning,style,performance,portability --error-exitcode=1
-                --inline-suppr --quiet --std=c++17 --language=c++ --library=googletest ${cppcheck_depth}
+                --inline-suppr --quiet --std=c++${DICE_CXX_STANDARD} --language=c++ --library=googletest ${cppcheck_depth}
                 # A plain loop over twenty rolls reads as the steps it takes.
                 --suppress=useStlAlgorithm
                 ${sources})
@@ -54,8 +54,19 @@ if(NOT CMAKE_CROSSCOMPILING)
     add_test(NAME linked_reading COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/linked_test.py")
     # What tools/package.py, tools/release.py and tools/repository.py refuse, each refusal alone.
     add_test(NAME tool_refusals COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/refusals_test.py")
-    # Debian knows each architecture of architectures.json, and CHANGELOG.md names each released one.
+    # Debian knows each architecture of architectures.json, and those released are those that
+    # CHANGELOG.md's notes add and have not removed; and the faults that it must find.
     add_test(NAME architectures COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/architectures_check.py")
+    add_test(NAME architectures_faults COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/architectures_test.py")
+    # The documents, the static notice and the RPM recipe state the least CMake of each way of
+    # building, the C++ standard and the least GoogleTest as their homes do; and the faults
+    # that it must find.
+    add_test(NAME build_facts COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/build_facts.py"
+                                      --top "${PROJECT_SOURCE_DIR}" --cmake "${CMAKE_MINIMUM_REQUIRED_VERSION}"
+                                      --cxx "${DICE_CXX_STANDARD}" --gtest "${DICE_GTEST_LEAST}")
+    add_test(NAME build_facts_faults COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/build_facts_test.py"
+                                             --cmake "${CMAKE_MINIMUM_REQUIRED_VERSION}" --cxx "${DICE_CXX_STANDARD}"
+                                             --gtest "${DICE_GTEST_LEAST}")
     # The faults that tests/sbom_check.py finds in a bill of materials that tools/dicepkg/sbom.py makes.
     add_test(NAME sbom_faults COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/sbom_test.py")
     # The dates that the packages' changelogs, the release and the manual page read off CHANGELOG.md.
@@ -93,7 +104,8 @@ if(NOT CMAKE_CROSSCOMPILING)
                                                 --version "${PROJECT_VERSION}")
     # The README's fingerprints of the repository's keys, and its longest freeze, against what makes them.
     add_test(NAME repository_words COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/repository_words_test.py")
-    # What readme_facts.sh takes for a version of dice, and what for another program's.
+    # What readme_facts.sh takes for a version of dice, and what for another program's; and
+    # which quick starts install other packages than .ci/packages.txt's build and test lines.
     add_test(NAME readme_version_cases COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/readme_facts_test.py")
     # Every workflow says what it does where people choose one; a name alone
     # ends its line at the closing quote.

@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
-"""A table of texts that tests/readme_facts.sh --version reads: which of
-them show a version of dice other than project()'s, and the words that
-name what to mend, or that pass though they show other programs' versions."""
+"""Tables of texts that tests/readme_facts.sh reads. With --version: which
+of them show a version of dice other than project()'s, and the words that
+name what to mend, or that pass though they show other programs' versions.
+With --packages: which quick starts install other packages than the build
+and test lines of .ci/packages.txt."""
 
 import subprocess
 import tempfile
@@ -31,6 +33,40 @@ TEXTS = [
      'glibc 2.36, CMake 3.25, GoogleTest 1.10, Linux 3.2.0, libdice-2.0, dice\'s 2.0 rolls,\n'
      'CycloneDX 1.6 and `dice-1.3.0-1.PROCESSOR.rpm`, dice 1.3.0\n', None),
 ]
+
+
+LINES = 'build: g++ cmake\ntest: ninja-build  libgtest-dev\nchecks: cppcheck\n'
+QUICK_START = '## Quick start\n\n```sh\napt-get update && apt-get install {}\n```\n\n## Output\n'
+# Each quick start: its name, the packages that it installs, the lines of
+# .ci/packages.txt, and the words of its failure, or None where it passes.
+QUICK_STARTS = [
+    ('the build and test lines', 'g++ cmake ninja-build libgtest-dev', LINES, None),
+    ('a package left out', 'g++ cmake libgtest-dev', LINES,
+     "quick start installs: g++ cmake libgtest-dev\n"
+     "the build and test lines of"),
+    ('a package of the checks too', 'g++ cmake ninja-build libgtest-dev cppcheck', LINES,
+     'quick start installs: g++ cmake ninja-build libgtest-dev cppcheck'),
+    ('a package added to the build line alone', 'g++ cmake ninja-build libgtest-dev',
+     LINES.replace('cmake', 'cmake make'), ': g++ cmake make ninja-build libgtest-dev'),
+    ('another order', 'cmake g++ ninja-build libgtest-dev', LINES,
+     'quick start installs: cmake g++ ninja-build libgtest-dev'),
+]
+
+
+class Packages(unittest.TestCase):
+    def test_each_quick_start_fails_where_it_installs_other_packages(self):
+        for name, installed, lines, words in QUICK_STARTS:
+            with self.subTest(name), tempfile.TemporaryDirectory() as top:
+                readme, packages = Path(top, 'README.md'), Path(top, 'packages.txt')
+                readme.write_text(QUICK_START.format(installed))
+                packages.write_text(lines)
+                done = subprocess.run(['sh', str(SCRIPT), '--readme', str(readme),
+                                       '--packages', str(packages)], capture_output=True, text=True)
+                if words is None:
+                    self.assertEqual(done.returncode, 0, done.stderr)
+                else:
+                    self.assertNotEqual(done.returncode, 0, done.stdout)
+                    self.assertIn(words, done.stderr)
 
 
 class Version(unittest.TestCase):
