@@ -21,12 +21,15 @@ endfunction()
 
 # For the Debian architecture ARCH, or the host's where ARCH is empty, sets
 # OUT_arch (the Debian name), OUT_triplet (the GNU type), OUT_processor (as
-# uname -m names it), OUT_emulator (QEMU's user-mode program), OUT_calls
+# uname -m names it), OUT_emulator (QEMU's user-mode program),
+# OUT_emulator_cpu (the CPU model that it emulates, empty for QEMU's
+# default, which runs the newest code of the GNU processor), OUT_calls
 # (what the compiler has dice call there beyond the C library, a list) and
 # OUT_static_tests (whether the black-box tests must be linked statically
 # to run under that emulator). The file gives the processor and the
 # emulator only where they differ from the GNU processor and
-# qemu-GNU_PROCESSOR, and static_tests only where it is true.
+# qemu-GNU_PROCESSOR, emulator_cpu where the processor is older than
+# QEMU's default, and static_tests only where it is true.
 function(dice_architecture arch out)
     find_program(DPKG_ARCHITECTURE dpkg-architecture)
     if(NOT DPKG_ARCHITECTURE)
@@ -59,8 +62,9 @@ function(dice_architecture arch out)
 
     set(processor "${cpu}")
     set(emulator "qemu-${cpu}")
+    set(emulator_cpu "")
     set(static_tests OFF)
-    foreach(field processor emulator static_tests)
+    foreach(field processor emulator emulator_cpu static_tests)
         string(JSON value ERROR_VARIABLE absent GET "${entry}" ${field})
         if(NOT absent)
             set(${field} "${value}")
@@ -75,7 +79,7 @@ function(dice_architecture arch out)
             list(APPEND calls "${call}")
         endforeach()
     endif()
-    foreach(field arch triplet processor emulator calls static_tests)
+    foreach(field arch triplet processor emulator emulator_cpu calls static_tests)
         set(${out}_${field} "${${field}}" PARENT_SCOPE)
     endforeach()
 endfunction()

@@ -135,6 +135,13 @@ add_test(NAME library_calls COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/library_call
                                     --calls "${architecture_calls}" -- $<TARGET_OBJECTS:dice>)
 add_test(NAME lean_binary COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/lean_binary.sh"
                                   --readelf "${CMAKE_READELF}" --binary $<TARGET_FILE:dice> -- $<TARGET_OBJECTS:dice>)
+# An ARM processor older than ARMv6, as its name says, is one that the tests'
+# emulator must be too, or the tests would run code that it cannot.
+if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR MATCHES "^armv[2-5]")
+    add_executable(armv6_instruction armv6_instruction.cpp)
+    add_test(NAME emulated_processor COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/emulated_processor.sh"
+                                            --program $<TARGET_FILE:armv6_instruction> -- ${CMAKE_CROSSCOMPILING_EMULATOR})
+endif()
 
 # The scripts run the built and the packaged dice through the emulator, if any.
 if(CMAKE_CROSSCOMPILING)

@@ -15,7 +15,9 @@
 #   from the release's folder that it names instead, and $maintainer is
 #   DEBFULLNAME's and DEBEMAIL's, who made it;
 # - no_invented_address FOLDER, which fails if a file below FOLDER names an
-#   address in the domain kept for examples, where nothing is;
+#   address in the domains kept for examples, where nothing is, as the
+#   extended regular expressions of tools/dicepkg/invented-addresses.txt,
+#   one a line, find them;
 # - no_defaults, which fails if what it reads holds a text that packaging
 #   tools such as CPack write where a project says nothing;
 # - standard_modes, which reads lines of a mode and a path and fails unless
@@ -70,8 +72,10 @@ make_package() {
     [ -f "$package" ] || fail "$packager made no single .$2: $package"
 }
 
+# The release refuses a maintainer that these patterns find, before it builds.
 no_invented_address() {
-    ! grep -rlE 'example[.](org|com|net)' "$1" || fail "files that name an address where nothing is"
+    ! grep -rlEf "$(dirname "$0")/../tools/dicepkg/invented-addresses.txt" "$1" ||
+        fail "files that name an address where nothing is"
 }
 
 no_defaults() {

@@ -11,6 +11,7 @@ import datetime
 import io
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -195,22 +196,40 @@ def published_rpm(work):
     shutil.copy(work / 'repository' / repository.POOL / 'dice_1.0.0_amd64.deb', work / 'release')
 
 
-def release_with_another_key(work):
-    """A release asked to sign with a key other than the project's, which
-    stops where it would begin a build; what it checks before then passes."""
-    project_key(work, made=True)
+def release_before_any_build(work, system=None, **variables):
+    """A release in WORK, with VARIABLES set, on the Debian that releases are
+    made on unless SYSTEM, os-release's fields, says otherwise, which stops
+    where it would begin a build; what it checks before then passes unless
+    they spoil it."""
+    at_top(work)
     (work / '.ci').mkdir()
     shutil.copy(TOP / '.ci/packages.txt', work / '.ci')
     shutil.copy(TOP / 'architectures.json', work)
-    environment(DEBFULLNAME='A', DEBEMAIL='a@dice.test')
+    environment(**dict({'DEBFULLNAME': 'A', 'DEBEMAIL': 'a@dice.test', 'DICE_SIGNING_KEY': None},
+                       **variables))
+    patched(buildinfo, 'os_release',
+            lambda: system or {'ID': 'debian', 'VERSION_ID': release.DEBIAN})
 
     def begun(*arguments):
-        raise AssertionError(f'the release began a build, {arguments}, before it refused the key')
+        raise AssertionError(f'the release began a build, {arguments}, before it refused')
     patched(build, 'configure', begun)
     patched(build, 'make', begun)
     patched(debian, 'build', begun)
     patched(release, 'check_installed', lambda cache, names: None)
     patched(release, 'commit', lambda: build.Commit('1', 'a', checkout=True))
+
+
+def release_with_another_key(work):
+    """A release asked to sign with a key other than the project's."""
+    release_before_any_build(work)
+    project_key(work, made=True)
+
+
+# Another Debian than the one that releases are made on, and another system
+# of that number.
+OLDER_DEBIAN = {'ID': 'debian', 'VERSION_ID': str(int(release.DEBIAN) - 1),
+                'PRETTY_NAME': f'Debian GNU/Linux {int(release.DEBIAN) - 1}'}
+NOT_DEBIAN = {'ID': 'ubuntu', 'VERSION_ID': release.DEBIAN, 'PRETTY_NAME': 'Not Debian'}
 
 
 def configured(work, **facts):
@@ -376,6 +395,19 @@ REFUSALS = [
     ('a release signed with a key other than the project\'s, before any build',
      release_with_another_key, lambda work: release.release(),
      "a release is signed with the project's key alone"),
+    ('a maintainer address where nothing is, before any build',
+     lambda work: release_before_any_build(work, DEBEMAIL='you@example.org'),
+     lambda work: release.release(), 'example.org is kept for examples'),
+    ('a maintainer name where nothing is, before any build',
+     lambda work: release_before_any_build(work, DEBFULLNAME='A of example.com'),
+     lambda work: release.release(), 'example.com is kept for examples'),
+    ('a release on an older Debian, before any build',
+     lambda work: release_before_any_build(work, system=OLDER_DEBIAN),
+     lambda work: release.release(),
+     f'This is {OLDER_DEBIAN["PRETTY_NAME"]}, and releases are made on Debian {release.DEBIAN}'),
+    ('a release on a system of that number that is not Debian, before any build',
+     lambda work: release_before_any_build(work, system=NOT_DEBIAN),
+     lambda work: release.release(), 'This is Not Debian, and releases are made on Debian'),
     ('a project key that is no minisign key',
      lambda work: (work / 'dice.pub').write_text('untrusted comment\nnot base64\n'),
      lambda work: release.key_id(work / 'dice.pub'), 'is no minisign public key'),
@@ -446,6 +478,18 @@ class Refusals(unittest.TestCase):
                 finally:
                     mock.patch.stopall()
                 self.assertIn(words, str(refused.exception))
+
+
+class ReleaseDebian(unittest.TestCase):
+    def test_contributing_names_the_debian_that_the_release_takes(self):
+        text = (TOP / 'CONTRIBUTING.md').read_text(encoding='utf-8')
+        for words in (r'on Debian (\d+), where releases are made',
+                      r'On Debian (\d+), from the top of a clean clone'):
+            with self.subTest(words):
+                self.assertEqual(re.findall(words, text), [release.DEBIAN],
+                                 f'CONTRIBUTING.md\'s words "{words}" do not name Debian '
+                                 f'{release.DEBIAN} alone, on which tools/dicepkg/release.py '
+                                 'makes releases')
 
 
 # The files of a release that its buildinfo, which comes next, covers:

@@ -14,10 +14,12 @@ commit: every time stamp is SOURCE_DATE_EPOCH, by default the commit's.
 
 Run from a clean clone, or from the source archive with DICE_SOURCE_ARCHIVE
 naming it; DEBFULLNAME and DEBEMAIL name whoever makes the release. Before
-it builds, it checks that every package that .ci/packages.txt lists for a
-release is installed, with each architecture's cross compiler; once the
-native build is configured, that CHANGELOG.md's newest release is its
-version, dated no later than today.
+it builds, it checks that they name no address in the domains kept for
+examples, which the package tests refuse; that this is the Debian that
+CONTRIBUTING.md makes releases on; and that every package that
+.ci/packages.txt lists for a release is installed, with each
+architecture's cross compiler; once the native build is configured, that
+CHANGELOG.md's newest release is its version, dated no later than today.
 """
 
 import argparse

@@ -9,6 +9,7 @@ import datetime
 import hashlib
 import json
 import os
+import re
 import shutil
 import subprocess
 import tarfile
@@ -26,6 +27,33 @@ DIST = BUILD / 'dist'
 PROJECT_KEY = TOP / 'keys/dice.pub'
 # The lines of .ci/packages.txt that hold what a release needs.
 NEEDS = ('build', 'package', 'windows', 'release')
+# What the package tests refuse in a package: an address in the domains
+# kept for examples, one extended regular expression a line.
+INVENTED_ADDRESSES = TOP / 'tools/dicepkg/invented-addresses.txt'
+# The Debian release, as os-release's VERSION_ID, that releases are made
+# on, as CONTRIBUTING.md says: another's tools give other bytes.
+DEBIAN = '13'
+
+
+def check_publisher(publisher):
+    """PUBLISHER, who makes the release, names no address where nothing is,
+    which the release would write into its packages and its written offer."""
+    for pattern in INVENTED_ADDRESSES.read_text(encoding='utf-8').splitlines():
+        found = re.search(pattern, publisher)
+        if found:
+            raise Refusal(f'The release names its maintainer, {publisher}, in its packages and '
+                          f'in the written offer of the source, and {found[0]} is kept for '
+                          'examples: no mail reaches an address there, and the package tests '
+                          'refuse it. Set DEBEMAIL to your own address.')
+
+
+def check_debian(system):
+    """SYSTEM, os-release's fields, is the Debian that releases are made on."""
+    if system.get('ID') != 'debian' or system.get('VERSION_ID') != DEBIAN:
+        this = system.get('PRETTY_NAME', 'a system that os-release does not name')
+        raise Refusal(f'This is {this}, and releases are made on Debian {DEBIAN}, as '
+                      'CONTRIBUTING.md says: CI proves the release there, and another '
+                      f'system\'s tools give other bytes. Make it on Debian {DEBIAN}.')
 
 
 def architectures():
@@ -172,6 +200,9 @@ def release():
     # as every package holds them.
     os.umask(0o022)
     publisher = changelog.maintainer()
+    check_publisher(publisher)
+    system = buildinfo.os_release()
+    check_debian(system)
     signer = signing_key()
     native_arch = run('dpkg', '--print-architecture')
     cross = architectures()
@@ -261,7 +292,6 @@ def release():
     built_using = {native.debian: files[native.file_name('tgz')],
                    'win64': files[windows.file_name('zip')]}
     info = DIST / f'dice-{version}.buildinfo'
-    system = buildinfo.os_release()
     buildinfo.write(DIST, cache, version, found, sorted([native.debian] + list(cross)), needed,
                     built_using, system, info)
     files[info.name] = None
