@@ -13,6 +13,7 @@ import copy
 import hashlib
 import io
 import json
+import re
 import subprocess
 import sys
 import tarfile
@@ -53,9 +54,13 @@ MINGW_GCC = dict(GCC, package='gcc-mingw-w64-x86-64-posix-runtime', version='12.
                  holds='crtbegin.o')
 SOURCE_DEB = 'glibc-source_2.36-9+deb12u1_all.deb'
 WINDOWS = 'dice-1.0.0-win64.zip'
+STATIC = 'dice-1.0.0-Linux-x86_64.tar.gz'
+# The static tarball's notice, as its template words the licences.
+TOP = Path(__file__).resolve().parent.parent
+NOTICE = (TOP / 'notices/THIRD-PARTY.in').read_text(encoding='utf-8')
 # What each file of the release holds, as tools/release.py hands it over.
 FILES = {'dice-1.0.0.tar.gz': 'dice',
-         'dice-1.0.0-Linux-x86_64.tar.gz': {'glibc': STATIC_GLIBC, 'gcc': GCC},
+         STATIC: {'glibc': STATIC_GLIBC, 'gcc': GCC},
          'dice_1.0.0_amd64.deb': {'glibc': GLIBC, 'gcc': GCC},
          'dice_1.0.0_i386.deb': {'glibc': GLIBC},
          WINDOWS: {'mingw': MINGW, 'gcc': MINGW_GCC},
@@ -75,7 +80,7 @@ def dependency(bom, reference):
 
 # The sources that the buildinfo says that the static tarball and the ZIP hold.
 SOURCES = {name: {library['origin']: library['source'] for library in FILES[name].values()}
-           for name in ('dice-1.0.0-Linux-x86_64.tar.gz', 'dice-1.0.0-win64.zip')}
+           for name in (STATIC, WINDOWS)}
 LINUX_GLIBC = 'dice_1.0.0_amd64.deb#glibc'
 SOURCE = f'{SOURCE_DEB}#glibc'
 LINUX_GCC = 'dice_1.0.0_amd64.deb#gcc'
@@ -171,45 +176,69 @@ FAULTS = {
 
 def glibc_source_deb(path, licenses, copyright_text):
     """At PATH, a package of glibc's source, as Debian's glibc-source, whose
-    tarball of the source holds LICENSES in its top folder, after another
-    LICENSES in a folder below it, as glibc 2.41's of Linux; and whose
-    copyright file is COPYRIGHT_TEXT."""
-    root = path.with_suffix('.tree')
-    files = {'glibc-2.36/linux/LICENSES': 'Linux\'s own\n', 'glibc-2.36/LICENSES': licenses}
+    tarball of the source holds LICENSES, unless None, in its top folder,
+    after another LICENSES in a folder below it, as glibc 2.41's of Linux;
+    and whose copyright file is COPYRIGHT_TEXT."""
+    files = {'glibc-2.36/linux/LICENSES': 'Linux\'s own\n'}
+    if licenses is not None:
+        files['glibc-2.36/LICENSES'] = licenses
     source = io.BytesIO()
     with tarfile.open(fileobj=source, mode='w:xz') as tar:
         for name, text in files.items():
             entry = tarfile.TarInfo(name)
             entry.size = len(text.encode())
             tar.addfile(entry, io.BytesIO(text.encode()))
-    for name, content in {'DEBIAN/control': 'Package: glibc-source\nVersion: 2.36-9+deb12u1\n'
-                          'Architecture: all\nMaintainer: A <a@dice.test>\nDescription: s\n',
-                          'usr/share/doc/glibc-source/copyright': copyright_text.encode(),
-                          'usr/src/glibc/glibc-2.36.tar.xz': source.getvalue()}.items():
-        (root / name).parent.mkdir(parents=True, exist_ok=True)
-        (root / name).write_bytes(content.encode() if isinstance(content, str) else content)
-    subprocess.run(['dpkg-deb', '--root-owner-group', '--build', str(root), str(path)],
-                   check=True, capture_output=True)
+    with tempfile.TemporaryDirectory() as root:
+        for name, content in {'DEBIAN/control': 'Package: glibc-source\nVersion: 2.36-9+deb12u1\n'
+                              'Architecture: all\nMaintainer: A <a@dice.test>\nDescription: s\n',
+                              'usr/share/doc/glibc-source/copyright': copyright_text,
+                              'usr/src/glibc/glibc-2.36.tar.xz': source.getvalue()}.items():
+            Path(root, name).parent.mkdir(parents=True, exist_ok=True)
+            Path(root, name).write_bytes(content.encode() if isinstance(content, str) else content)
+        subprocess.run(['dpkg-deb', '--root-owner-group', '--build', root, str(path)],
+                       check=True, capture_output=True)
+
+
+def release(work):
+    """In the folder WORK, a release of FILES, each made of bytes of its own
+    but the package of glibc's source, the ZIP, whose notice ends with the
+    runtime's copyright file, the static tarball with its notice, and the
+    buildinfo; with its bill and SHA256SUMS. Gives the bill, the SHA-256 of
+    each file, and the texts of the licences, as the check reads them off
+    the release."""
+    for number, name in enumerate(FILES):
+        Path(work, name).write_bytes(bytes([number]))
+    glibc_source_deb(work / SOURCE_DEB, LICENSES, SOURCE_COPYRIGHT)
+    notice = (TOP / 'notices/THIRD-PARTY.txt.in').read_text(encoding='utf-8').replace(
+        '@mingw_copyright_text@', MINGW_COPYRIGHT.rstrip('\n'))
+    with zipfile.ZipFile(work / WINDOWS, 'w') as archive:
+        archive.writestr('dice-1.0.0-win64/THIRD-PARTY.txt', notice.replace('\n', '\r\n'))
+    with tarfile.open(work / STATIC, 'w:gz') as tar:
+        entry = tarfile.TarInfo('dice-1.0.0-Linux-x86_64/share/doc/dice/THIRD-PARTY')
+        entry.size = len(NOTICE.encode())
+        tar.addfile(entry, io.BytesIO(NOTICE.encode()))
+    (work / 'dice-1.0.0.buildinfo').write_text(
+        'Build-Origin: debian\nX-Dice-Debian-Release: 12\nBuild-Architecture: amd64\n'
+        'X-Dice-Built-Using:\n' + ''.join(
+            f' {arch}: ' + ', '.join(f'{origin} (= {version})'
+                                     for origin, version in SOURCES[name].items()) + '\n'
+            for arch, name in (('amd64', STATIC), ('win64', WINDOWS))))
+    sums = {name: hashlib.sha256((work / name).read_bytes()).hexdigest() for name in FILES}
+    bill = sbom.bill(work, '1.0.0', '0' * 40, '0', 'MIT', FILES, SYSTEM,
+                     'dice CI <ci@dice.test>', 'dice-1.0.0.buildinfo')
+    (work / 'dice-1.0.0.cdx.json').write_text(bill, encoding='utf-8')
+    (work / 'SHA256SUMS').write_text(''.join(
+        f'{checksum}  {name}\n' for name, checksum in dict(sums, **{
+            'dice-1.0.0.cdx.json': hashlib.sha256(bill.encode()).hexdigest()}).items()))
+    return json.loads(bill), sums, sbom_check.release_texts(
+        work / SOURCE_DEB, sbom_check.notice_of(work / WINDOWS))
 
 
 def made_bill():
-    """The bill of FILES, each made of bytes of its own, the SHA-256 of each,
-    and the texts of the licences, as the check reads them off the release:
-    off the package of glibc's source, and the ZIP's notice, which ends with
-    the runtime's copyright file."""
+    """The bill of a release of FILES, the SHA-256 of each file, and the
+    texts of the licences, as the check reads them off the release."""
     with tempfile.TemporaryDirectory() as work:
-        # Bytes of each file's own, unlike its name.
-        for number, name in enumerate(FILES):
-            Path(work, name).write_bytes(bytes([number]))
-        glibc_source_deb(Path(work, SOURCE_DEB), LICENSES, SOURCE_COPYRIGHT)
-        notice = f'dice.exe holds parts of others\' code.\n\n{MINGW_COPYRIGHT}'
-        with zipfile.ZipFile(Path(work, WINDOWS), 'w') as archive:
-            archive.writestr('dice-1.0.0-win64/THIRD-PARTY.txt', notice.replace('\n', '\r\n'))
-        sums = {name: hashlib.sha256(Path(work, name).read_bytes()).hexdigest() for name in FILES}
-        return json.loads(sbom.bill(Path(work), '1.0.0', '0' * 40, '0', 'MIT', FILES, SYSTEM,
-                                    'dice CI <ci@dice.test>', 'dice-1.0.0.buildinfo')), sums, \
-            sbom_check.release_texts(Path(work, SOURCE_DEB), sbom_check.notice_of(
-                Path(work, WINDOWS)))
+        return release(Path(work))
 
 
 class Faults(unittest.TestCase):
@@ -317,10 +346,49 @@ class Unheld(unittest.TestCase):
                 self.assertTrue(any(said in problem for problem in found), found)
 
 
-STATIC = 'dice-1.0.0-Linux-x86_64.tar.gz'
-# The static tarball's notice, as its template words the licences.
-NOTICE = (Path(__file__).resolve().parent.parent / 'notices/THIRD-PARTY.in').read_text(
-    encoding='utf-8')
+def summed_otherwise(work):
+    sums = work / 'SHA256SUMS'
+    sums.write_text(re.sub(r'^[0-9a-f]{64}(?=  dice_1\.0\.0_i386\.deb$)', '0' * 64,
+                           sums.read_text(), flags=re.MULTILINE))
+
+
+def billed_otherwise(work):
+    bill = work / 'dice-1.0.0.cdx.json'
+    bom = json.loads(bill.read_text())
+    STATIC_LICENSES(bom).update(content='The terms of glibc\'s LICENSES.')
+    bill.write_text(json.dumps(bom))
+
+
+# Each fault of a release that the check, run on its folder, must find, as
+# a change to the folder, and the words of what the check must say of it.
+RELEASE_FAULTS = {
+    'a file whose SHA-256 SHA256SUMS gives otherwise': (
+        summed_otherwise, 'does not hold the files of SHA256SUMS:\n  it gives dice_1.0.0_i386.deb'),
+    "glibc's LICENSES as words that name it": (
+        billed_otherwise, 'does not carry the texts of its licences as the release holds them:'
+        '\n  dice-1.0.0-Linux-x86_64.tar.gz#glibc defines LicenseRef-glibc-LICENSES with'),
+}
+
+
+class Release(unittest.TestCase):
+    def failure(self, change):
+        """What the check says of a release of FILES, changed by CHANGE; None where it passes."""
+        with tempfile.TemporaryDirectory() as work:
+            release(Path(work))
+            change(Path(work))
+            run = subprocess.run(
+                ['/usr/bin/python3', str(TOP / 'tests/sbom_check.py'), work, '--commit', '0' * 40,
+                 '--static-tarball', STATIC, '--glibc', GLIBC['source']],
+                capture_output=True, text=True)
+            if run.returncode:
+                return run.stderr or 'it failed, and said nothing'
+            return None
+
+    def test_each_fault_of_a_release_is_found_and_the_release_as_made_has_none(self):
+        self.assertIsNone(self.failure(lambda work: None))
+        for fault, (change, said) in RELEASE_FAULTS.items():
+            with self.subTest(fault):
+                self.assertIn(said, self.failure(change) or '')
 
 
 def licensed(reference, expression):
