@@ -55,8 +55,8 @@ MINGW_GCC = dict(GCC, package='gcc-mingw-w64-x86-64-posix-runtime', version='12.
 SOURCE_DEB = 'glibc-source_2.36-9+deb12u1_all.deb'
 WINDOWS = 'dice-1.0.0-win64.zip'
 STATIC = 'dice-1.0.0-Linux-x86_64.tar.gz'
-# The static tarball's notice, as its template words the licences.
 TOP = Path(__file__).resolve().parent.parent
+# The static tarball's notice, as its template words the licences.
 NOTICE = (TOP / 'notices/THIRD-PARTY.in').read_text(encoding='utf-8')
 # What each file of the release holds, as tools/release.py hands it over.
 FILES = {'dice-1.0.0.tar.gz': 'dice',
@@ -299,7 +299,7 @@ def text_of(reference, name):
         bom, reference)['evidence']['licenses'] if choice['license']['name'] == name)
 
 
-STATIC_LICENSES = text_of('dice-1.0.0-Linux-x86_64.tar.gz#glibc', 'LicenseRef-glibc-LICENSES')
+STATIC_LICENSES = text_of(f'{STATIC}#glibc', 'LicenseRef-glibc-LICENSES')
 SOURCE_COPYRIGHT_TEXT = text_of(SOURCE, 'LicenseRef-glibc-source-copyright')
 MINGW_TEXT = text_of(WINDOWS_MINGW, 'LicenseRef-mingw-w64-copyright')
 # Each licence of the bill's own without the text that the release holds,
@@ -366,7 +366,7 @@ RELEASE_FAULTS = {
         summed_otherwise, 'does not hold the files of SHA256SUMS:\n  it gives dice_1.0.0_i386.deb'),
     "glibc's LICENSES as words that name it": (
         billed_otherwise, 'does not carry the texts of its licences as the release holds them:'
-        '\n  dice-1.0.0-Linux-x86_64.tar.gz#glibc defines LicenseRef-glibc-LICENSES with'),
+        f'\n  {STATIC}#glibc defines LicenseRef-glibc-LICENSES with'),
 }
 
 
