@@ -135,9 +135,11 @@ static_notices() {
     source_deb=${DICE_PACKAGES:-$(dirname "$packager")/../build/glibc-source}/glibc-source_${glibc_source}_all.deb
     [ -f "$source_deb" ] || fail "no $source_deb"
     # The top folder's alone: glibc 2.41 also bundles a folder of Linux's LICENSES.
-    dpkg-deb --fsys-tarfile "$source_deb" | tar -xOf - --wildcards './usr/src/glibc/glibc-*.tar.xz' |
-        tar -xJOf - --wildcards --no-wildcards-match-slash 'glibc-*/LICENSES' >"$work/LICENSES"
-    [ -s "$work/LICENSES" ] || fail "$source_deb holds no LICENSES of glibc"
+    if ! dpkg-deb --fsys-tarfile "$source_deb" | tar -xOf - --wildcards './usr/src/glibc/glibc-*.tar.xz' |
+        tar -xJOf - --wildcards --no-wildcards-match-slash 'glibc-*/LICENSES' >"$work/LICENSES" ||
+        [ ! -s "$work/LICENSES" ]; then
+        fail "$source_deb holds no LICENSES of glibc"
+    fi
     holds_whole "$1/THIRD-PARTY" "$work/LICENSES" || fail "THIRD-PARTY does not hold glibc's LICENSES whole, as $source_deb holds it"
 }
 

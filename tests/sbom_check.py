@@ -3,10 +3,12 @@
 # SPDX-License-Identifier: MIT
 """Fails unless the bill of materials of the release in FOLDER lists every
 file that SHA256SUMS lists but itself, and no other, each with the checksum
-that SHA256SUMS gives; names the commit and the buildinfo of the release;
-gives, within the static tarball, glibc at the version given, and within
-it and the ZIP each library under the licences that their notices state;
-and holds the minimum elements that the NTIA asks of one (problems()). With
+that SHA256SUMS gives (unsummed()); names the commit and the buildinfo of
+the release; gives, within the static tarball, glibc at the version given,
+and within it and the ZIP each library under the licences that their
+notices state; holds the minimum elements that the NTIA asks of one
+(problems()); and carries the text of each licence that it names by a
+reference of its own, as the release holds it (unheld()). With
 --schema, CycloneDX's own validator must also find it valid against the
 CycloneDX 1.6 schema (python3-cyclonedx-lib, which Debian 13 has).
 """
@@ -20,6 +22,8 @@ import tarfile
 import urllib.parse
 import zipfile
 from pathlib import Path
+
+from debian import debfile
 
 
 def fail(message):
@@ -201,6 +205,81 @@ def problems(bom, distribution, release, sources=None):
     return found
 
 
+def unsummed(bom, sums):
+    """What keeps BOM from listing each file that SUMS, SHA256SUMS's
+    checksums by file name, lists, and no other, each with that checksum."""
+    listed = {component.get('name'): component for component in bom.get('components', [])
+              if component.get('type') == 'file'}
+    found = []
+    if set(listed) != set(sums):
+        found.append(f'it lists files that the release does not have: '
+                     f'{sorted(set(listed) - set(sums))}, and leaves out: '
+                     f'{sorted(set(sums) - set(listed))}')
+    for name in sorted(set(listed) & set(sums)):
+        hashes = {entry.get('alg'): entry.get('content')
+                  for entry in listed[name].get('hashes', [])}
+        if hashes.get('SHA-256') != sums[name]:
+            found.append(f'it gives {name} the SHA-256 {hashes.get("SHA-256")}, and SHA256SUMS '
+                         f'{sums[name]}')
+    return found
+
+
+def release_texts(glibc_source, notice):
+    """The text of each licence that the bill may name by a reference of its
+    own, with where the release holds it: glibc's LICENSES, in the top folder
+    of the tarball of glibc's source in GLIBC_SOURCE, the path of Debian's
+    package of that source, and that package's copyright file; and, where
+    NOTICE, the text of the ZIP's notice, is given, the mingw-w64 runtime's
+    copyright file, with which the notice ends."""
+    with debfile.DebFile(str(glibc_source)) as deb:
+        package = deb.debcontrol()['Package']
+        texts = {'LicenseRef-glibc-source-copyright': (
+            deb.data.get_content(f'usr/share/doc/{package}/copyright').decode('utf-8'),
+            f'the copyright file of {glibc_source.name}')}
+        data = deb.data.tgz()
+        for entry in data.getmembers():
+            if re.fullmatch(r'(\./)?usr/src/glibc/glibc-[^/]*\.tar\.xz', entry.name):
+                with tarfile.open(fileobj=data.extractfile(entry), mode='r|xz') as tree:
+                    for file in tree:
+                        if re.fullmatch(r'[^/]+/LICENSES', file.name):
+                            texts['LicenseRef-glibc-LICENSES'] = (
+                                tree.extractfile(file).read().decode('utf-8'),
+                                f'the LICENSES of {entry.name} in {glibc_source.name}')
+                            break
+    if notice is not None and '\nFormat: ' in notice.replace('\r\n', '\n'):
+        # The notice, in Windows text, ends with the file, and one line end.
+        text = notice.replace('\r\n', '\n')
+        texts['LicenseRef-mingw-w64-copyright'] = (
+            text[text.index('\nFormat: ') + 1:].rstrip('\n') + '\n', 'the end of the ZIP\'s notice')
+    return texts
+
+
+def unheld(bom, texts):
+    """What keeps each licence that BOM defines by a reference of its own
+    (LicenseRef-) from carrying, as plain text, the text that TEXTS, by
+    reference, gives as the release holds it."""
+    found = []
+    root = bom.get('metadata', {}).get('component', {})
+    for component in within([root] + bom.get('components', [])):
+        for choice in component.get('licenses', []) + component.get('evidence', {}).get(
+                'licenses', []):
+            licence = choice.get('license', {})
+            name = licence.get('name', '')
+            if not name.startswith('LicenseRef-'):
+                continue
+            text = licence.get('text', {})
+            if name not in texts:
+                found.append(f'{component.get("bom-ref")} defines {name}, whose text the release '
+                             'holds nowhere that this check reads')
+            elif not text.get('content'):
+                found.append(f'{component.get("bom-ref")} defines {name} without its text')
+            elif (text.get('contentType'), text.get('encoding'),
+                  text.get('content')) != ('text/plain', None, texts[name][0]):
+                found.append(f'{component.get("bom-ref")} defines {name} with another text than '
+                             f'{texts[name][1]}, or not as plain text')
+    return found
+
+
 # The words by which the notices state each licence that the bill names by
 # SPDX's identifier.
 STATED = {'LGPL-2.1-or-later': 'GNU Lesser General Public License, version 2.1 or later',
@@ -261,17 +340,11 @@ def main():
         checksum, name = line.split('  ', 1)
         sums[name] = checksum
     sums.pop(found[0].name, None)
+    wrong = unsummed(bom, sums)
+    if wrong:
+        fail(f'{found[0].name} does not hold the files of SHA256SUMS:\n  ' + '\n  '.join(wrong))
     listed = {component['name']: component for component in bom.get('components', [])
               if component.get('type') == 'file'}
-    if set(listed) != set(sums):
-        fail(f'{found[0].name} lists files that the release does not have: '
-             f'{sorted(set(listed) - set(sums))}, and leaves out: '
-             f'{sorted(set(sums) - set(listed))}')
-    for name, component in listed.items():
-        hashes = {entry['alg']: entry['content'] for entry in component.get('hashes', [])}
-        if hashes.get('SHA-256') != sums[name]:
-            fail(f'{found[0].name} gives {name} the SHA-256 {hashes.get("SHA-256")}, and '
-                 f'SHA256SUMS {sums[name]}')
 
     properties = {entry['name']: entry['value']
                   for entry in bom['metadata']['component'].get('properties', [])}
@@ -320,6 +393,13 @@ def main():
     if wrong:
         fail(f'{found[0].name} lacks what the NTIA asks of a bill of materials:\n  '
              + '\n  '.join(wrong))
+    source = folder / f'glibc-source_{arguments.glibc}_all.deb'
+    if not source.is_file():
+        fail(f'{folder} holds no {source.name}, the source of the glibc in the static dice')
+    wrong = unheld(bom, release_texts(source, notice_of(folder / zips[0]) if zips else None))
+    if wrong:
+        fail(f'{found[0].name} does not carry the texts of its licences as the release holds '
+             'them:\n  ' + '\n  '.join(wrong))
 
     if arguments.schema:
         from cyclonedx.schema import SchemaVersion
@@ -328,7 +408,7 @@ def main():
         if error is not None:
             fail(f'{found[0].name} is not valid CycloneDX 1.6: {error}')
     print(f'{found[0].name} lists the {len(listed)} files of the release with their checksums, '
-          'and holds the NTIA\'s minimum elements'
+          'holds the NTIA\'s minimum elements and the texts of its licences'
           + (', and is valid CycloneDX 1.6' if arguments.schema else ''))
 
 

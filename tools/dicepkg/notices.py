@@ -86,7 +86,7 @@ def glibc_licenses(source_deb):
 
 
 # The licences of whole files of terms that a package gives, which SPDX has
-# no name for: their references, and where each stands whole.
+# no name for: their references, each defined by that file's text.
 GLIBC_TERMS = 'LicenseRef-glibc-LICENSES'
 MINGW_TERMS = 'LicenseRef-mingw-w64-copyright'
 
@@ -95,22 +95,19 @@ def contents(build, static=False):
     """What the program of BUILD, or its static one, holds of others' code,
     by library, for the bill of materials and the notices: its origin, as
     holdings() gives it, with its licence, as an SPDX expression, the text
-    that defines each reference of its own in it (texts), and what of it
-    the program holds, in words (holds), its object files alone among
-    them (start_files)."""
+    that defines each reference of its own in it (texts), whole: glibc's
+    LICENSES, from the source of glibc that the release carries, or the
+    runtime's copyright file; and what of it the program holds, in words
+    (holds), its object files alone among them (start_files)."""
     described = {}
     for library, origin in holdings(build, static).items():
         texts = {}
         if library == 'glibc' and static:
             licence = f'{linked.LICENCES["glibc"]} AND {GLIBC_TERMS}'
-            texts[GLIBC_TERMS] = ('The terms of the parts of glibc under other terms than the '
-                                  'LGPL, as glibc\'s LICENSES gives them, which THIRD-PARTY '
-                                  'beside the static dice carries whole.')
+            texts[GLIBC_TERMS] = glibc_licenses(glibc_source(origin))
         elif library == 'mingw':
             licence = MINGW_TERMS
-            texts[MINGW_TERMS] = (f'The terms that {origin["copyright"]} of '
-                                  f'{origin["package"]} gives, which THIRD-PARTY.txt beside '
-                                  'dice.exe carries whole.')
+            texts[MINGW_TERMS] = Path(origin['copyright']).read_text(encoding='utf-8')
         else:
             licence = linked.LICENCES[library]
         objects = [Path(path).name for path, member in origin['inputs'] if not member]

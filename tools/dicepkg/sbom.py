@@ -16,6 +16,8 @@ import email.utils
 import hashlib
 import json
 import re
+import subprocess
+import tarfile
 import urllib.parse
 import uuid
 
@@ -41,12 +43,26 @@ def supplier(system):
 def licences(expression, texts):
     """EXPRESSION, an SPDX expression, as CycloneDX's licences, and the
     licences of TEXTS that define its references (LicenseRef-) as evidence,
-    which unlike the expression takes a licence's text; each reference
-    must have its text."""
+    which unlike the expression takes a licence's text: each reference's
+    whole text, as the file that holds it gives it."""
     references = sorted(set(re.findall(r'LicenseRef-[A-Za-z0-9.-]+', expression)))
     return [{'expression': expression}], [
-        {'license': {'name': reference, 'text': {'content': texts[reference]}}}
+        {'license': {'name': reference,
+                     'text': {'contentType': 'text/plain', 'content': texts[reference]}}}
         for reference in references]
+
+
+def copyright_file(deb):
+    """The text of the copyright file under usr/share/doc/ of DEB, a Debian package."""
+    with subprocess.Popen(['dpkg-deb', '--fsys-tarfile', str(deb)],
+                          stdout=subprocess.PIPE) as unpacked:
+        with tarfile.open(fileobj=unpacked.stdout, mode='r|') as data:
+            for entry in data:
+                if re.fullmatch(r'(\./)?usr/share/doc/[^/]+/copyright', entry.name):
+                    text = data.extractfile(entry).read().decode('utf-8')
+                    unpacked.kill()
+                    return text
+    raise ValueError(f'{deb} holds no copyright file under usr/share/doc/')
 
 
 def dice(version, licence, reference, publisher, file=None):
@@ -88,9 +104,9 @@ def bill(release, version, commit, time, licence, files, system, publisher, buil
     gives, by name, what each file of the release holds: 'dice' for dice's
     code alone, built or as source; a dict of notices.contents's libraries
     beside dice's code; a tuple ('source', LIBRARY) for Debian's package of
-    the source of one of those libraries, whose copyright file gives its
-    terms; or None for a file that holds no code. BUILDINFO names the file
-    that says what made the release."""
+    the source of one of those libraries, whose copyright file, which the
+    bill carries whole, gives its terms; or None for a file that holds no
+    code. BUILDINFO names the file that says what made the release."""
     name, address = email.utils.parseaddr(publisher)
     publisher = {'name': name, 'contact': [{'name': name, 'email': address}]}
     components = []
@@ -113,9 +129,8 @@ def bill(release, version, commit, time, licence, files, system, publisher, buil
             terms = f'LicenseRef-{source["origin"]}-source-copyright'
             component.update(supplier=supplier(system), version=source['source'])
             component['components'] = [library(
-                system, dict(source, licence=terms, texts={terms: (
-                    f'The terms that the copyright file of {file}, in '
-                    f'usr/share/doc/, gives each part of the source.')}),
+                system, dict(source, licence=terms,
+                             texts={terms: copyright_file(release / file)}),
                 f'{file}#{source["origin"]}',
                 'its source, with the changes that Debian built it with')]
         components.append(component)
