@@ -62,6 +62,7 @@ def index_days():
 
 
 README = (TOP / 'README.md').read_text(encoding='utf-8')
+DAYS = index_days()
 
 
 def unsaid(text):
@@ -82,14 +83,15 @@ FAULTS = [
      f'does not say {NONE_YET}'),
     ('no comparison of fingerprints', lambda text, key: text.replace('| cmp -', '| diff -'),
      False, 'compares no fingerprints'),
-    ('another freeze', lambda text, key: text.replace('for 7 days at most', 'for 28 days at most'),
-     False, 'says 28 days, where tools/repository.py makes an index valid for 7'),
+    ('another freeze',
+     lambda text, key: text.replace(f'for {DAYS} days at most', f'for {DAYS + 21} days at most'),
+     False, f'says {DAYS + 21} days, where tools/repository.py makes an index valid for {DAYS}'),
 ]
 
 
 class Words(unittest.TestCase):
     def test_the_readme_says_what_makes_the_repository(self):
-        self.assertEqual(faults(README, TOP / 'keys/dice-archive.asc', index_days()), [])
+        self.assertEqual(faults(README, TOP / 'keys/dice-archive.asc', DAYS), [])
 
     def test_each_fault_is_named(self):
         with tempfile.TemporaryDirectory() as top:
@@ -103,11 +105,11 @@ class Words(unittest.TestCase):
                                             capture_output=True).stdout)
             key = fingerprints(keys)[0]
             self.assertEqual(faults(unsaid(README).replace('FINGERPRINT', key),
-                                    keys, 7), [])
+                                    keys, DAYS), [])
             for name, change, committed, words in FAULTS:
                 with self.subTest(name):
                     found = faults(change(README, key), keys if committed else Path(top, 'none'),
-                                   7)
+                                   DAYS)
                     self.assertTrue(any(words in fault for fault in found), found)
 
 
