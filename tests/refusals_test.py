@@ -26,8 +26,8 @@ from debian.deb822 import Deb822
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'tools'))
-from dicepkg import (Refusal, build, buildinfo, changelog, debian, linked,  # noqa: E402
-                     notices, packages, release, repository)
+from dicepkg import (Refusal, build, buildinfo, changelog, debian, keys,  # noqa: E402
+                     linked, notices, packages, release, repository)
 
 TOP = Path(__file__).resolve().parent.parent
 # A Linux build of dice as its package.json describes it.
@@ -119,8 +119,8 @@ def archive_keys(work, expires='1y', secret=True):
     --quick-add-key takes it, and with that key's secret half, or not."""
     environment(GNUPGHOME=str(work / 'gnupg'))
     (work / 'gnupg').mkdir(mode=0o700)
-    patched(repository, 'ARCHIVE_KEY', work / 'keys/dice-archive.asc')
-    patched(repository, 'TOP', work)
+    patched(keys, 'ARCHIVE_KEY', work / 'keys/dice-archive.asc')
+    patched(keys, 'TOP', work)
     gpg = ['gpg', '--batch', '--passphrase', '']
     subprocess.run(gpg + ['--quick-gen-key', 'project <project@dice.test>', 'ed25519', 'cert',
                           'never'], check=True, capture_output=True)
@@ -361,25 +361,25 @@ REFUSALS = [
     ('a signing key other than the project\'s', lambda work: project_key(work, made=True),
      lambda work: release.signing_key(), "a release is signed with the project's key alone"),
     ('no project key to sign the repository with',
-     lambda work: (patched(repository, 'TOP', work),
-                   patched(repository, 'ARCHIVE_KEY', work / 'keys/dice-archive.asc')),
-     lambda work: repository.signers(), 'keys/dice-archive.asc is missing'),
+     lambda work: (patched(keys, 'TOP', work),
+                   patched(keys, 'ARCHIVE_KEY', work / 'keys/dice-archive.asc')),
+     lambda work: keys.signers(), 'keys/dice-archive.asc is missing'),
     ('a repository key whose signing key\'s secret half gpg lacks',
      lambda work: archive_keys(work, secret=False),
-     lambda work: repository.signers(), 'gpg holds no secret half of the signing key'),
+     lambda work: keys.signers(), 'gpg holds no secret half of the signing key'),
     ('a repository key that never expires', lambda work: archive_keys(work, 'never'),
-     lambda work: repository.signers(), 'never expires: give its signing key an expiry'),
+     lambda work: keys.signers(), 'never expires: give its signing key an expiry'),
     ('a repository key that expires within the days refused',
-     lambda work: archive_keys(work, f'{repository.REFUSE_DAYS - 1}d'),
-     lambda work: repository.signers(), f'less than {repository.REFUSE_DAYS}: extend its expiry'),
+     lambda work: archive_keys(work, f'{keys.REFUSE_DAYS - 1}d'),
+     lambda work: keys.signers(), f'less than {keys.REFUSE_DAYS}: extend its expiry'),
     ('a keyring package made outside a clone', archive_keys,
-     lambda work: repository.keyring(work), 'which only a git clone of the project holds'),
+     lambda work: keys.keyring(work), 'which only a git clone of the project holds'),
     ('a keyring package of keys not committed',
      lambda work: (committed_keys(work), (work / 'keys/dice-archive.asc').write_text('changed')),
-     lambda work: repository.keyring(work), 'is not committed as it is'),
+     lambda work: keys.keyring(work), 'is not committed as it is'),
     ('a published keyring package with other keys',
      lambda work: committed_keys(work, published='other keys'),
-     lambda work: repository.keyring(work / 'repository'),
+     lambda work: keys.keyring(work / 'repository' / repository.KEYRING_POOL),
      'with other keys than keys/dice-archive.asc'),
     ('a published package changed', published,
      lambda work: repository.add(work / 'repository', work / 'release', 'key'),

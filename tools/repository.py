@@ -15,10 +15,11 @@ and the file itself beside dists/, for a user's first install.
 apt-ftparchive then indexes the pool in dists/stable/ anew, packages and
 sources, and createrepo_c the RPMs in rpm/repodata/. gpg signs the
 Release, as InRelease and Release.gpg, and rpm/repodata/repomd.xml, as
-repomd.xml.asc, with each key of keys/dice-archive.asc, and rpmsign each
-RPM as it goes in with the first. gpg must hold the secret signing key of
-each; a key that signs no more within {refuse} days is refused, and one within
-{warn} days named.
+repomd.xml.asc, with each signing key and subkey of each key of
+keys/dice-archive.asc, and rpmsign each RPM as it goes in with the first,
+so that a client that knows any of them goes on through a change of keys.
+gpg must hold the secret half of each; a key that signs no more within
+{refuse} days is refused, and one within {warn} days named.
 
 The Release is valid for --days days: apt refuses it after that, so that an
 old index cannot be served for ever in place of a newer one. Run it again
@@ -30,10 +31,10 @@ import sys
 
 # A checkout must stay as committed, which a __pycache__ folder would change.
 sys.dont_write_bytecode = True
-from dicepkg import repository, report_failures  # noqa: E402
+from dicepkg import keys, repository, report_failures  # noqa: E402
 
 if __name__ == '__main__':
-    text = __doc__.format(refuse=repository.REFUSE_DAYS, warn=repository.WARN_DAYS)
+    text = __doc__.format(refuse=keys.REFUSE_DAYS, warn=keys.WARN_DAYS)
     parser = argparse.ArgumentParser(description=text.split('\n\n')[0],
                                      epilog=text.split('\n\n', 1)[1],
                                      formatter_class=argparse.RawDescriptionHelpFormatter)

@@ -14,6 +14,7 @@ notices    the notices and licences of all that, and of dice's own
 sbom       the release's bill of materials
 buildinfo  what made the release
 release    the release, its checks and its signature
+keys       the OpenPGP keys that sign the repositories, and their keyring package
 repository the apt and dnf repositories of the releases' packages
 """
 

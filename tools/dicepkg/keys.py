@@ -1,0 +1,138 @@
+# SPDX-FileCopyrightText: 2026 The dice developers
+# SPDX-License-Identifier: MIT
+"""The project's OpenPGP keys, which sign the repositories: those that sign,
+checked before they do, and the keyring package that brings them to
+users."""
+
+import datetime
+import email.utils
+import filecmp
+import shutil
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+from debian import changelog
+
+from dicepkg import TOP, Refusal, run
+
+# The public halves of the project's current keys, each of which signs the
+# index, which users take from the project's repository, never from the
+# place that serves it, and then from the keyring package.
+ARCHIVE_KEY = TOP / 'keys/dice-archive.asc'
+KEYRING = 'dice-archive-keyring'
+# A key is refused this many days before it expires, and named from WARN_DAYS
+# on: users must have had time to take the keyring package that extends it.
+REFUSE_DAYS = 30
+WARN_DAYS = 90
+
+
+def listing(*arguments):
+    """gpg's colon listing with ARGUMENTS: for each primary key, its key and
+    subkeys, each as (its fields, its fingerprint)."""
+    keys = []
+    for record in (line.split(':') for line in run(
+            'gpg', '--batch', '--with-colons', *arguments, stderr=subprocess.DEVNULL).splitlines()):
+        if record[0] in ('pub', 'sec'):
+            keys.append([])
+        if record[0] in ('pub', 'sub', 'sec', 'ssb'):
+            keys[-1].append((record, None))
+        elif record[0] == 'fpr' and keys and keys[-1][-1][1] is None:
+            keys[-1][-1] = (keys[-1][-1][0], record[9])
+    return keys
+
+
+def signers(now=None):
+    """The fingerprints of the signing keys, and subkeys, of the project's
+    current keys, those of keys/dice-archive.asc, each of which signs, so
+    that a client that knows any of them goes on: gpg must hold the secret
+    half of each, and each key must go on signing for REFUSE_DAYS days at
+    least; checked before anything is written."""
+    name = ARCHIVE_KEY.relative_to(TOP)
+    if not ARCHIVE_KEY.is_file():
+        raise Refusal(f'{name} is missing: users check the repository with its keys, which '
+                      'the project publishes in its repository')
+    now = now or datetime.datetime.now(datetime.timezone.utc).timestamp()
+    found = []
+    for key in listing('--show-keys', str(ARCHIVE_KEY)):
+        primary = key[0][1]
+        signing = [(int(fields[6]) if fields[6] else None, fingerprint)
+                   for fields, fingerprint in key
+                   if 's' in fields[11] and fields[1] not in ('e', 'r')]
+        ends = [end for end, _ in signing]
+        # It signs until the last of its signing keys expires, or itself.
+        own = int(key[0][0][6]) if key[0][0][6] else None
+        last = None if None in ends else max(ends, default=0)
+        if own is None and last is None:
+            raise Refusal(f'{name}: key {primary} never expires: give its signing key an '
+                          'expiry, as CONTRIBUTING says')
+        days = (min(end for end in (own, last) if end is not None) - now) // 86400
+        if days < REFUSE_DAYS:
+            raise Refusal(f'{name}: key {primary} signs no more in {max(days, 0):.0f} days, '
+                          f'less than {REFUSE_DAYS}: extend its expiry, or rotate it, and '
+                          'publish the new keyring package first, as CONTRIBUTING says')
+        if days < WARN_DAYS:
+            print(f'{sys.argv[0]}: {name}: key {primary} signs no more in {days:.0f} days, '
+                  f'and is refused from {REFUSE_DAYS}: extend its expiry, or rotate it',
+                  file=sys.stderr)
+        try:
+            held = {fingerprint for secret in listing('--list-secret-keys', primary)
+                    for fields, fingerprint in secret if fields[14] == '+'}
+        except subprocess.CalledProcessError:
+            held = set()
+        for _, fingerprint in signing:
+            if fingerprint not in held:
+                raise Refusal(f'gpg holds no secret half of the signing key {fingerprint} of '
+                              f'{primary}, a key of {name}: each of them signs')
+            found.append(f'{fingerprint}!')
+    if not found:
+        raise Refusal(f'{name} holds no key')
+    return found
+
+
+def keyring(pool):
+    """The keyring package of keys/dice-archive.asc in the folder POOL,
+    built by dpkg-buildpackage where its version is new: version N for the
+    Nth commit that changed the file, whose subjects are its changelog,
+    signed by their authors. A version that stands there already must hold
+    the same keys."""
+    name = str(ARCHIVE_KEY.relative_to(TOP))
+    try:
+        changed = run('git', '-C', str(TOP), 'status', '--porcelain', '--', name)
+        history = run('git', '-C', str(TOP), 'log', '--format=%an <%ae>%x00%at%x00%s', '--',
+                      name).splitlines()
+    except (OSError, subprocess.CalledProcessError) as failure:
+        raise Refusal(f'the keyring package is made from the history of {name}, which only a '
+                      f'git clone of the project holds: {failure}') from failure
+    if changed or not history:
+        raise Refusal(f'{name} is not committed as it is: the keyring package is made of its '
+                      'commits, one version each')
+    deb = pool / f'{KEYRING}_{len(history)}_all.deb'
+    with tempfile.TemporaryDirectory() as work:
+        tree = Path(work, f'{KEYRING}-{len(history)}')
+        if deb.exists():
+            run('dpkg-deb', '--extract', str(deb), str(tree))
+            if not filecmp.cmp(ARCHIVE_KEY, tree / f'usr/share/keyrings/{KEYRING}.asc',
+                               shallow=False):
+                raise Refusal(f'{deb} stands in the repository with other keys than {name}: '
+                              'a published package never changes')
+            return
+        shutil.copytree(TOP / 'keyring', tree)
+        shutil.copyfile(ARCHIVE_KEY, tree / f'{KEYRING}.asc')
+        log = changelog.Changelog()
+        for version, entry in enumerate(reversed(history), 1):
+            author, time, subject = entry.split('\0')
+            signed = datetime.datetime.fromtimestamp(int(time), datetime.timezone.utc)
+            log.new_block(package=KEYRING, version=str(version), distributions='unstable',
+                          urgency='medium', author=author,
+                          date=email.utils.format_datetime(signed),
+                          changes=['', f'  * {subject}', ''])
+        (tree / 'debian/changelog').write_text(str(log), encoding='utf-8')
+        control = tree / 'debian/control'
+        newest = history[0].split('\0')[0]
+        control.write_text(control.read_text(encoding='utf-8').replace(
+            '\nSection:', f'\nMaintainer: {newest}\nSection:', 1), encoding='utf-8')
+        run('dpkg-buildpackage', '-b', '-us', '-uc', cwd=tree)
+        deb.parent.mkdir(parents=True, exist_ok=True)
+        shutil.copyfile(Path(work, deb.name), deb)
