@@ -113,17 +113,20 @@ def project_key(work, made):
     environment(DICE_SIGNING_KEY=minisign_keys(work, 'mine'))
 
 
-def archive_keys(work, expires='1y', secret=True):
+def archive_keys(work, expires='1y', secret=True, made=None):
     """The project's key, keys/dice-archive.asc, in a gpg of its own: a
     primary key whose signing key expires after EXPIRES, as gpg's
-    --quick-add-key takes it, and with that key's secret half, or not."""
+    --quick-add-key takes it, and with that key's secret half, or not;
+    made at the time MADE, as gpg's --faked-system-time takes it, where
+    given, with a primary key that expires a year later; and its fingerprint."""
     environment(GNUPGHOME=str(work / 'gnupg'))
     (work / 'gnupg').mkdir(mode=0o700)
     patched(keys, 'ARCHIVE_KEY', work / 'keys/dice-archive.asc')
     patched(keys, 'TOP', work)
     gpg = ['gpg', '--batch', '--passphrase', '']
-    subprocess.run(gpg + ['--quick-gen-key', 'project <project@dice.test>', 'ed25519', 'cert',
-                          'never'], check=True, capture_output=True)
+    subprocess.run(gpg + (['--faked-system-time', made] if made else []) + [
+        '--quick-gen-key', 'project <project@dice.test>', 'ed25519', 'cert',
+        '1y' if made else 'never'], check=True, capture_output=True)
     listed = subprocess.run(gpg + ['--with-colons', '--list-keys'], check=True,
                             capture_output=True, text=True).stdout
     fingerprint = next(line.split(':')[9] for line in listed.splitlines()
@@ -141,6 +144,7 @@ def archive_keys(work, expires='1y', secret=True):
                    if line.startswith('fpr:')][1]
         subprocess.run(gpg + ['--yes', '--delete-secret-keys', f'{signing}!'], check=True,
                        capture_output=True)
+    return fingerprint
 
 
 def committed_keys(work, published=None):
@@ -367,6 +371,9 @@ REFUSALS = [
     ('a repository key whose signing key\'s secret half gpg lacks',
      lambda work: archive_keys(work, secret=False),
      lambda work: keys.signers(), 'gpg holds no secret half of the signing key'),
+    ('a repository key that has expired',
+     lambda work: archive_keys(work, made='20200101T000000!'),
+     lambda work: keys.signers(), 'is revoked or expired, or has no signing key left'),
     ('a repository key that never expires', lambda work: archive_keys(work, 'never'),
      lambda work: keys.signers(), 'never expires: give its signing key an expiry'),
     ('a repository key that expires within the days refused',
@@ -490,6 +497,23 @@ class ReleaseDebian(unittest.TestCase):
                                  f'CONTRIBUTING.md\'s words "{words}" do not name Debian '
                                  f'{release.DEBIAN} alone, on which tools/dicepkg/release.py '
                                  'makes releases')
+
+
+class Signers(unittest.TestCase):
+    def test_a_key_whose_primary_is_offline_signs_with_its_subkey(self):
+        with tempfile.TemporaryDirectory() as top, mock.patch.dict(os.environ):
+            work = Path(top)
+            try:
+                primary = archive_keys(work)
+                subprocess.run(['gpg', '--batch', '--yes', '--delete-secret-keys', f'{primary}!'],
+                               check=True, capture_output=True)
+                listed = subprocess.run(['gpg', '--with-colons', '--list-keys', primary],
+                                        check=True, capture_output=True, text=True).stdout
+                subkey = [line.split(':')[9] for line in listed.splitlines()
+                          if line.startswith('fpr:')][1]
+                self.assertEqual(keys.signers(), [f'{subkey}!'])
+            finally:
+                mock.patch.stopall()
 
 
 # The files of a release that its buildinfo, which comes next, covers:

@@ -5,8 +5,9 @@
 fingerprints that its first install compares, to the keys of
 keys/dice-archive.asc, or to none while none is published; and the
 longest freeze, to the days that tools/repository.py makes an index valid
-for. The project's own words first, then a table of faults, each of
-which must be named with what to mend."""
+for; and RELEASE-FILES.md's words that no release key is published, to
+keys/dice.pub. The project's own words first, then a table of faults,
+each of which must be named with what to mend."""
 
 import os
 import re
@@ -17,6 +18,7 @@ from pathlib import Path
 
 TOP = Path(__file__).resolve().parent.parent
 NONE_YET = '(no key is published yet)'
+NO_RELEASE_KEY = '(none is published yet)'
 
 
 def fingerprints(keys):
@@ -32,19 +34,16 @@ def faults(readme, keys, days):
     missing, and an index valid for DAYS days."""
     found = []
     held = fingerprints(keys) if keys.exists() else ['FINGERPRINT']
-    shown = re.search(r"^printf '%s\\n' (.*) \| cmp - /tmp/dice\.fpr", readme, re.MULTILINE)
+    shown = re.search(r"^printf '%s\\n' (.*) \| cmp - dice\.fpr", readme, re.MULTILINE)
     if not shown:
         found.append("README.md's first install compares no fingerprints: printf '%s\\n' "
-                     'FINGERPRINTS | cmp - /tmp/dice.fpr')
+                     'FINGERPRINTS | cmp - dice.fpr')
     elif shown[1].split() != held:
         found.append(f'README.md\'s first install compares {shown[1]}, where {keys.name} '
                      f'gives {" ".join(held)}: write the keys\' fingerprints there')
-    # The sentences, whatever their line ends.
+    found += unpublished('README.md', readme, keys, NONE_YET)
+    # Sentences wrap anywhere in Markdown.
     words = ' '.join(readme.split())
-    if keys.exists() == (NONE_YET in words):
-        found.append(f'README.md says {NONE_YET}, and {keys.name} holds one: take the words out'
-                     if keys.exists() else
-                     f'README.md does not say {NONE_YET}, and there is no {keys.name}')
     for stated in re.findall(r'(?:valid for|for) (\d+) days', words):
         if int(stated) != days:
             found.append(f'README.md says {stated} days, where tools/repository.py makes an '
@@ -52,6 +51,15 @@ def faults(readme, keys, days):
     if not re.search(rf'valid for {days} days', words):
         found.append(f'README.md does not say that an index is valid for {days} days')
     return found
+
+
+def unpublished(name, text, key, words):
+    """What the page NAME, of TEXT, says otherwise than the file KEY of
+    whether a key is published, which WORDS deny."""
+    if key.exists() != (words in ' '.join(text.split())):
+        return []
+    return [f'{name} says {words}, and {key.name} holds one: take the words out'
+            if key.exists() else f'{name} does not say {words}, and there is no {key.name}']
 
 
 def index_days():
@@ -92,6 +100,19 @@ FAULTS = [
 class Words(unittest.TestCase):
     def test_the_readme_says_what_makes_the_repository(self):
         self.assertEqual(faults(README, TOP / 'keys/dice-archive.asc', DAYS), [])
+
+    def test_the_release_files_say_whether_a_release_key_is_published(self):
+        text = (TOP / 'RELEASE-FILES.md').read_text(encoding='utf-8')
+        self.assertEqual(unpublished('RELEASE-FILES.md', text, TOP / 'keys/dice.pub',
+                                     NO_RELEASE_KEY), [])
+        with tempfile.TemporaryDirectory() as top:
+            key = Path(top, 'dice.pub')
+            key.write_text('a key\n')
+            self.assertIn('take the words out',
+                          ' '.join(unpublished('RELEASE-FILES.md', text, key, NO_RELEASE_KEY)))
+            self.assertIn(f'does not say {NO_RELEASE_KEY}', ' '.join(unpublished(
+                'RELEASE-FILES.md', text.replace(f' {NO_RELEASE_KEY}', ''), Path(top, 'none'),
+                NO_RELEASE_KEY)))
 
     def test_each_fault_is_named(self):
         with tempfile.TemporaryDirectory() as top:

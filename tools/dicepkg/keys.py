@@ -18,8 +18,9 @@ from debian import changelog
 from dicepkg import TOP, Refusal, run
 
 # The public halves of the project's current keys, each of which signs the
-# index, which users take from the project's repository, never from the
-# place that serves it, and then from the keyring package.
+# index: users check their fingerprints against the README's, not against
+# anything that the place that serves them says, and then take them from
+# the keyring package, which the keys that they hold vouch for.
 ARCHIVE_KEY = TOP / 'keys/dice-archive.asc'
 KEYRING = 'dice-archive-keyring'
 # A key is refused this many days before it expires, and named from WARN_DAYS
@@ -57,13 +58,17 @@ def signers(now=None):
     found = []
     for key in listing('--show-keys', str(ARCHIVE_KEY)):
         primary = key[0][1]
+        if key[0][0][1] in ('e', 'r') or not any(
+                's' in fields[11] and fields[1] not in ('e', 'r') for fields, _ in key):
+            raise Refusal(f'{name}: key {primary} is revoked or expired, or has no signing key '
+                          'left: take it out of the file, as CONTRIBUTING says')
         signing = [(int(fields[6]) if fields[6] else None, fingerprint)
                    for fields, fingerprint in key
                    if 's' in fields[11] and fields[1] not in ('e', 'r')]
         ends = [end for end, _ in signing]
         # It signs until the last of its signing keys expires, or itself.
         own = int(key[0][0][6]) if key[0][0][6] else None
-        last = None if None in ends else max(ends, default=0)
+        last = None if None in ends else max(ends)
         if own is None and last is None:
             raise Refusal(f'{name}: key {primary} never expires: give its signing key an '
                           'expiry, as CONTRIBUTING says')
@@ -77,14 +82,18 @@ def signers(now=None):
                   f'and is refused from {REFUSE_DAYS}: extend its expiry, or rotate it',
                   file=sys.stderr)
         try:
+            # A secret half that is here, or on a card, whose public half, as
+            # this gpg holds it, has not expired.
             held = {fingerprint for secret in listing('--list-secret-keys', primary)
-                    for fields, fingerprint in secret if fields[14] == '+'}
+                    for fields, fingerprint in secret
+                    if fields[14] not in ('', '#') and fields[1] not in ('e', 'r')}
         except subprocess.CalledProcessError:
             held = set()
         for _, fingerprint in signing:
             if fingerprint not in held:
                 raise Refusal(f'gpg holds no secret half of the signing key {fingerprint} of '
-                              f'{primary}, a key of {name}: each of them signs')
+                              f'{primary}, a key of {name}, that it can use: each of them '
+                              f'signs. Where its expiry was extended, gpg --import {name}')
             found.append(f'{fingerprint}!')
     if not found:
         raise Refusal(f'{name} holds no key')
