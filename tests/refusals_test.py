@@ -113,12 +113,13 @@ def project_key(work, made):
     environment(DICE_SIGNING_KEY=minisign_keys(work, 'mine'))
 
 
-def archive_keys(work, expires='1y', secret=True, made=None):
+def archive_keys(work, expires='1y', without=None, made=None):
     """The project's key, keys/dice-archive.asc, in a gpg of its own: a
-    primary key whose signing key expires after EXPIRES, as gpg's
-    --quick-add-key takes it, and with that key's secret half, or not;
-    made at the time MADE, as gpg's --faked-system-time takes it, where
-    given, with a primary key that expires a year later; and its fingerprint."""
+    primary key and a signing key that expires after EXPIRES, as gpg's
+    --quick-add-key takes it, and the secret halves of both but the one
+    WITHOUT names, 'primary' or 'signing'; made at the time MADE, as gpg's
+    --faked-system-time takes it, where given, with a primary key that
+    expires a year later. The signing key's fingerprint."""
     environment(GNUPGHOME=str(work / 'gnupg'))
     (work / 'gnupg').mkdir(mode=0o700)
     patched(keys, 'ARCHIVE_KEY', work / 'keys/dice-archive.asc')
@@ -127,24 +128,23 @@ def archive_keys(work, expires='1y', secret=True, made=None):
     subprocess.run(gpg + (['--faked-system-time', made] if made else []) + [
         '--quick-gen-key', 'project <project@dice.test>', 'ed25519', 'cert',
         '1y' if made else 'never'], check=True, capture_output=True)
-    listed = subprocess.run(gpg + ['--with-colons', '--list-keys'], check=True,
-                            capture_output=True, text=True).stdout
-    fingerprint = next(line.split(':')[9] for line in listed.splitlines()
-                       if line.startswith('fpr:'))
-    subprocess.run(gpg + ['--quick-add-key', fingerprint, 'ed25519', 'sign', expires],
+
+    def fingerprints():
+        listed = subprocess.run(gpg + ['--with-colons', '--list-keys'], check=True,
+                                capture_output=True, text=True).stdout
+        return [line.split(':')[9] for line in listed.splitlines() if line.startswith('fpr:')]
+    primary = fingerprints()[0]
+    subprocess.run(gpg + ['--quick-add-key', primary, 'ed25519', 'sign', expires],
                    check=True, capture_output=True)
+    signing = fingerprints()[1]
     (work / 'keys').mkdir()
     (work / 'keys/dice-archive.asc').write_bytes(subprocess.run(
-        gpg + ['--armor', '--export', fingerprint], check=True, capture_output=True).stdout)
-    if not secret:
-        # The primary key's secret half stays, which cannot sign.
-        listed = subprocess.run(gpg + ['--with-colons', '--list-keys', fingerprint], check=True,
-                                capture_output=True, text=True).stdout
-        signing = [line.split(':')[9] for line in listed.splitlines()
-                   if line.startswith('fpr:')][1]
-        subprocess.run(gpg + ['--yes', '--delete-secret-keys', f'{signing}!'], check=True,
+        gpg + ['--armor', '--export', primary], check=True, capture_output=True).stdout)
+    if without:
+        gone = {'primary': primary, 'signing': signing}[without]
+        subprocess.run(gpg + ['--yes', '--delete-secret-keys', f'{gone}!'], check=True,
                        capture_output=True)
-    return fingerprint
+    return signing
 
 
 def committed_keys(work, published=None):
@@ -369,7 +369,7 @@ REFUSALS = [
                    patched(keys, 'ARCHIVE_KEY', work / 'keys/dice-archive.asc')),
      lambda work: keys.signers(), 'keys/dice-archive.asc is missing'),
     ('a repository key whose signing key\'s secret half gpg lacks',
-     lambda work: archive_keys(work, secret=False),
+     lambda work: archive_keys(work, without='signing'),
      lambda work: keys.signers(), 'gpg holds no secret half of the signing key'),
     ('a repository key that has expired',
      lambda work: archive_keys(work, made='20200101T000000!'),
@@ -504,14 +504,8 @@ class Signers(unittest.TestCase):
         with tempfile.TemporaryDirectory() as top, mock.patch.dict(os.environ):
             work = Path(top)
             try:
-                primary = archive_keys(work)
-                subprocess.run(['gpg', '--batch', '--yes', '--delete-secret-keys', f'{primary}!'],
-                               check=True, capture_output=True)
-                listed = subprocess.run(['gpg', '--with-colons', '--list-keys', primary],
-                                        check=True, capture_output=True, text=True).stdout
-                subkey = [line.split(':')[9] for line in listed.splitlines()
-                          if line.startswith('fpr:')][1]
-                self.assertEqual(keys.signers(), [f'{subkey}!'])
+                signing = archive_keys(work, without='primary')
+                self.assertEqual(keys.signers(), [f'{signing}!'])
             finally:
                 mock.patch.stopall()
 

@@ -281,16 +281,23 @@ UNSUMMED = {
 }
 
 
-class Unsummed(unittest.TestCase):
+class Found(unittest.TestCase):
+    def each_found(self, check, faults, bom, other):
+        """CHECK finds nothing in BOM with OTHER, what it reads beside the
+        bill, and each of FAULTS, each as a change to a copy of both."""
+        self.assertEqual(check(bom, other), [])
+        for fault, (change, said) in faults.items():
+            with self.subTest(fault):
+                changed, beside = copy.deepcopy(bom), copy.deepcopy(other)
+                change(changed, beside)
+                found = check(changed, beside)
+                self.assertTrue(any(said in problem for problem in found), found)
+
+
+class Unsummed(Found):
     def test_each_file_not_as_sha256sums_lists_it_is_found(self):
         made, made_sums, _ = made_bill()
-        self.assertEqual(sbom_check.unsummed(made, made_sums), [])
-        for fault, (change, said) in UNSUMMED.items():
-            with self.subTest(fault):
-                bom, sums = copy.deepcopy(made), dict(made_sums)
-                change(bom, sums)
-                found = sbom_check.unsummed(bom, sums)
-                self.assertTrue(any(said in problem for problem in found), found)
+        self.each_found(sbom_check.unsummed, UNSUMMED, made, made_sums)
 
 
 def text_of(reference, name):
@@ -334,16 +341,12 @@ UNHELD = {
 }
 
 
-class Unheld(unittest.TestCase):
+class Unheld(Found):
     def test_each_licence_without_the_text_that_the_release_holds_is_found(self):
         made, _, texts = made_bill()
-        self.assertEqual(sbom_check.unheld(made, texts), [])
-        for fault, (change, said) in UNHELD.items():
-            with self.subTest(fault):
-                bom = copy.deepcopy(made)
-                change(bom)
-                found = sbom_check.unheld(bom, texts)
-                self.assertTrue(any(said in problem for problem in found), found)
+        self.each_found(sbom_check.unheld, {
+            fault: (lambda bom, _, change=change: change(bom), said)
+            for fault, (change, said) in UNHELD.items()}, made, texts)
 
 
 def summed_otherwise(work):
