@@ -44,7 +44,7 @@ def listing(*arguments):
     return keys
 
 
-def signers(now=None):
+def signers():
     """The fingerprints of the signing keys, and subkeys, of the project's
     current keys, those of keys/dice-archive.asc, each of which signs, so
     that a client that knows any of them goes on: gpg must hold the secret
@@ -54,17 +54,16 @@ def signers(now=None):
     if not ARCHIVE_KEY.is_file():
         raise Refusal(f'{name} is missing: users check the repository with its keys, which '
                       'the project publishes in its repository')
-    now = now or datetime.datetime.now(datetime.timezone.utc).timestamp()
+    now = datetime.datetime.now(datetime.timezone.utc).timestamp()
     found = []
     for key in listing('--show-keys', str(ARCHIVE_KEY)):
         primary = key[0][1]
-        if key[0][0][1] in ('e', 'r') or not any(
-                's' in fields[11] and fields[1] not in ('e', 'r') for fields, _ in key):
-            raise Refusal(f'{name}: key {primary} is revoked or expired, or has no signing key '
-                          'left: take it out of the file, as CONTRIBUTING says')
         signing = [(int(fields[6]) if fields[6] else None, fingerprint)
                    for fields, fingerprint in key
                    if 's' in fields[11] and fields[1] not in ('e', 'r')]
+        if key[0][0][1] in ('e', 'r') or not signing:
+            raise Refusal(f'{name}: key {primary} is revoked or expired, or has no signing key '
+                          'left: take it out of the file, as CONTRIBUTING says')
         ends = [end for end, _ in signing]
         # It signs until the last of its signing keys expires, or itself.
         own = int(key[0][0][6]) if key[0][0][6] else None
