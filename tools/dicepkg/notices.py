@@ -60,8 +60,8 @@ def listed(items):
 def fill(template, notices, **values):
     """The text of TEMPLATE with each @LIBRARY_FIELD@ replaced by that field
     of NOTICES' LIBRARY, as holdings gives them, and each other @NAME@ by
-    VALUES' NAME; the paragraphs of its prose, which begin at the margin or
-    with '- ', wrapped anew to 72 columns, as the values are of any length."""
+    VALUES' NAME; the paragraphs of its prose wrapped anew to 72 columns, as
+    the values are of any length."""
     values.update({f'{library}_{field}': value for library, origin in notices.items()
                    for field, value in origin.items()})
     text = Path(template).read_text(encoding='utf-8')
@@ -69,14 +69,10 @@ def fill(template, notices, **values):
     # Paragraphs of the template, before the values that may hold blank lines go in.
     for paragraph in text.split('\n\n'):
         filled = re.sub(r'@([A-Za-z_]+)@', lambda match: str(values[match[1]]), paragraph)
-        # Prose begins with a word or '- ', unlike a heading in capitals, and
-        # has no lines set in.
-        if re.match(r'(- |[A-Za-z])[^\n]*[a-z]', paragraph) and '\n   ' not in paragraph:
-            filled = '\n'.join(
-                textwrap.fill(' '.join(item.split()), 72, break_on_hyphens=False,
-                              subsequent_indent='  ' if item[:2] == '- ' else '',
-                              break_long_words=False)
-                for item in re.split(r'\n(?=- )', filled))
+        # Prose begins with a word, unlike a heading in capitals.
+        if re.match(r'[A-Za-z][^\n]*[a-z]', paragraph):
+            filled = textwrap.fill(' '.join(filled.split()), 72, break_on_hyphens=False,
+                                   break_long_words=False)
         paragraphs.append(filled)
     return '\n\n'.join(paragraphs)
 
