@@ -97,20 +97,3 @@ if(NOT MINGW)
             $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2>)
     endif()
 endif()
-
-# How a Linux program links statically: position-independent where the
-# toolchain's C library has what that needs, plainly static elsewhere. A
-# target that links this leaves POSITION_INDEPENDENT_CODE unset, as CMake
-# would add -pie or -no-pie after -static-pie, and the last one wins.
-if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
-    add_library(dice_static_link INTERFACE)
-    check_linker_flag(CXX -static-pie dice_has_static_pie)
-    if(dice_has_static_pie)
-        set(dice_static_pie ON)
-        target_compile_options(dice_static_link INTERFACE -fPIE)
-        target_link_options(dice_static_link INTERFACE -static-pie)
-    else()
-        set(dice_static_pie OFF)
-        target_link_options(dice_static_link INTERFACE -static)
-    endif()
-endif()

@@ -30,14 +30,12 @@ STATEMENTS = [
     ('CONTRIBUTING.md', r'run, needs CMake ([0-9.]+) or later, a C\+\+\d+ compiler', 'cmake'),
     ('CONTRIBUTING.md', r'run, needs CMake [0-9.]+ or later, a C\+\+(\d+) compiler', 'cxx'),
     ('CONTRIBUTING.md', r'the tests too, which need GoogleTest ([0-9.]+) or later', 'gtest'),
-    ('notices/THIRD-PARTY.in', r'with CMake ([0-9.]+) or later and a C\+\+\d+ compiler', 'cmake'),
-    ('notices/THIRD-PARTY.in', r'with CMake [0-9.]+ or later and a C\+\+(\d+) compiler', 'cxx'),
     ('packaging/dice.spec', r'BuildRequires: cmake >= ([0-9.]+)', 'cmake'),
     ('packaging/dice.spec', r'BuildRequires: gtest-devel >= ([0-9.]+)', 'gtest'),
 ]
 # The documents in which any C++ standard, or any least CMake, is one of the facts.
 DOCUMENTS = ['README.md', 'CONTRIBUTING.md', 'RELEASE-FILES.md', 'man/dice.1.in',
-             'notices/THIRD-PARTY.in', 'notices/THIRD-PARTY.txt.in', 'windows/README.txt']
+             'notices/THIRD-PARTY.txt.in', 'windows/README.txt']
 
 
 def presets_least(top):

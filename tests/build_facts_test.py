@@ -66,10 +66,6 @@ def faults(homes):
             'cmake_minimum_required in CMakeLists.txt',
             f'CONTRIBUTING.md says "run, needs CMake {cmake} or later, a C++{cxx} compiler", '
             f'where the C++ standard is {newer["cxx"]}',
-            f'notices/THIRD-PARTY.in says "with CMake {cmake} or later and a C++{cxx} '
-            f'compiler", where the least CMake of the plain sequence is {newer["cmake"]}',
-            f'notices/THIRD-PARTY.in says "with CMake {cmake} or later and a C++{cxx} '
-            f'compiler", where the C++ standard is {newer["cxx"]}',
             f'packaging/dice.spec says "BuildRequires: cmake >= {cmake}", where the least CMake '
             f'of the plain sequence is {newer["cmake"]}']),
         ('the presets\' CMake raised alone', homes, presets(raised(presets_least, 1)), [
@@ -93,11 +89,11 @@ def faults(homes):
          ['man/dice.1.in says "CMake 2.8 or later", which is neither the least CMake of the '
           f'plain sequence, {cmake} (cmake_minimum_required in CMakeLists.txt), nor the least '
           f'CMake of the presets, {presets_least}']),
-        ('the notice\'s statement reworded', homes,
-         edit('notices/THIRD-PARTY.in', f'with CMake {cmake} or later',
-              f'with CMake {cmake} and later'),
-         ['notices/THIRD-PARTY.in no longer states the least CMake of the plain sequence in the '
-          'words that tests/build_facts.py looks for']),
+        ('the README\'s statement reworded', homes,
+         edit('README.md', f'the presets need CMake {presets_least} or later',
+              f'the presets need CMake {presets_least} and later'),
+         ['README.md no longer states the least CMake of the presets in the words that '
+          'tests/build_facts.py looks for']),
     ]
 
 

@@ -7,8 +7,8 @@
 # the checksums of every file beside it but SHA256SUMS, and only those;
 # names, with its installed version, each package that a release needs, the
 # Essential set, and all that the packages named depend on, so that the list
-# is closed; names the sources built into the static dice and dice.exe, and
-# none for the other programs; and holds no path or host name, which would
+# is closed; names the sources built into dice.exe, and none for the other
+# programs; and holds no path or host name, which would
 # differ from one builder to the next.
 # Usage: buildinfo.sh --buildinfo BUILDINFO -- ARCH...
 # where ARCH is each Debian architecture, and win64, that the release builds for.
@@ -75,21 +75,15 @@ apt-get -q -o Dir::State::status="$apt/status" -o Dir::State::Lists="$apt/lists"
     -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts=/dev/null check ||
     fail "the list of packages is not closed under their dependencies"
 
-native=$(dpkg --print-architecture)
 built_using=$(field X-Dice-Built-Using)
 for arch in "$@"; do
     sources=$(printf '%s\n' "$built_using" | sed -n "s/^ $arch: //p")
-    # The native build alone makes a static dice; the cross builds' programs
-    # are linked against the system's C library, and hold none of it.
-    case $arch in
-    win64) source=mingw-w64 ;;
-    "$native") source=glibc ;;
-    *)
+    # The Linux programs are linked against the system's C library, and hold none of it.
+    if [ "$arch" = win64 ]; then
+        printf '%s\n' "$sources" | grep -q "mingw-w64 (= " || fail "no mingw-w64 in what $arch's program is built from"
+    else
         [ -z "$sources" ] || fail "$arch's dynamic program is said to be built from $sources"
-        continue
-        ;;
-    esac
-    printf '%s\n' "$sources" | grep -q "$source (= " || fail "no $source in what $arch's program is built from"
+    fi
 done
 
 ! grep -n "/\|$(hostname)" "$buildinfo" || fail "a path or the host's name"

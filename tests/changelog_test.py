@@ -4,8 +4,7 @@
 """A table of the dates that the tools and the build read off a CHANGELOG.md
 whose releases each have a day of their own: the packages' changelogs,
 made after the newest release's day, before it, or at no time; the release's
-date, which the release holds to today and the static tarball's notice
-names; and the manual page's date."""
+date, which the release holds to today; and the manual page's date."""
 
 import datetime
 import email.utils

@@ -58,7 +58,7 @@ if(NOT CMAKE_CROSSCOMPILING)
     # CHANGELOG.md's notes add and have not removed; and the faults that it must find.
     add_test(NAME architectures COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/architectures_check.py")
     add_test(NAME architectures_faults COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/architectures_test.py")
-    # The documents, the static notice and the RPM recipe state the least CMake of each way of
+    # The documents and the RPM recipe state the least CMake of each way of
     # building, the C++ standard and the least GoogleTest as their homes do; and the faults
     # that it must find.
     add_test(NAME build_facts COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/build_facts.py"
@@ -147,38 +147,10 @@ endif()
 if(CMAKE_CROSSCOMPILING)
     set(emulator ${CMAKE_CROSSCOMPILING_EMULATOR})
 endif()
-# The tarball carries the static dice, where there is one, and its notices.
-set(packed_linking dynamic)
-set(packed_notices "")
-if(TARGET dice_static)
-    set(packed_linking static)
-    # What the static dice's terms ask to travel with it, beside LICENSE.
-    set(packed_notices "THIRD-PARTY LGPL-2.1")
-    add_test(NAME static_binary COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/static_binary.sh"
-                                        --packager "${PROJECT_SOURCE_DIR}/tools/package.py"
-                                        --build "${PROJECT_BINARY_DIR}" --readelf "${CMAKE_READELF}"
-                                        --nm "${CMAKE_NM}" --object $<TARGET_OBJECTS:dice_static>
-                                        --static $<TARGET_FILE:dice_static> --pie "${dice_static_pie}"
-                                        --dice $<TARGET_FILE:dice> -- ${emulator})
-    set_tests_properties(static_binary PROPERTIES SKIP_RETURN_CODE 77)
-    if(NOT CMAKE_CROSSCOMPILING)
-        add_test(NAME relink COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/relink.sh"
-                                     --packager "${PROJECT_SOURCE_DIR}/tools/package.py"
-                                     --build "${PROJECT_BINARY_DIR}" --cmake "${CMAKE_COMMAND}"
-                                     --cxx "${CMAKE_CXX_COMPILER}" --source "${PROJECT_SOURCE_DIR}"
-                                     --dice $<TARGET_FILE:dice>)
-    endif()
-    add_test(NAME lean_static_binary COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/lean_binary.sh"
-                                             --readelf "${CMAKE_READELF}" --binary $<TARGET_FILE:dice_static>
-                                             -- $<TARGET_OBJECTS:dice_static>)
-endif()
 add_test(NAME install_tree COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/install_tree.sh" --cmake "${CMAKE_COMMAND}"
                                    --packager "${PROJECT_SOURCE_DIR}/tools/package.py" --readelf "${CMAKE_READELF}"
-                                   --linking ${packed_linking} --notices "${packed_notices}"
-                                   --cxx "${CMAKE_CXX_COMPILER}" --build "${PROJECT_BINARY_DIR}"
+                                   --build "${PROJECT_BINARY_DIR}"
                                    --dice $<TARGET_FILE:dice> -- ${emulator})
-# Skipped where the C library's source that the static tarball's notice is read off cannot be fetched.
-set_tests_properties(install_tree PROPERTIES SKIP_RETURN_CODE 77)
 add_test(NAME deb_package COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/deb_package.sh"
                                   --packager "${PROJECT_SOURCE_DIR}/tools/package.py" --dpkg-deb "${DPKG_DEB}"
                                   --lintian "${LINTIAN}" --readelf "${CMAKE_READELF}"

@@ -5,18 +5,15 @@
 # the binary, its manual page and the licence alone, with the standard modes
 # under a umask that lets the group write, and the installed dice prints what
 # the built one prints; and unless the tarball of the same tree holds the same
-# files, with the same modes, in name order, and its dice is linked as LINKING
-# (static or dynamic) says and prints what the built one prints; and, when
-# static, holds beside the licence the NOTICES (names, split at spaces) of
-# the libraries in it, which name the packages that the compiler CXX took
-# them from.
-# Usage: install_tree.sh --cmake CMAKE --packager PACKAGER --readelf READELF --linking LINKING
-#     [--notices NOTICES] --cxx CXX --build BUILD_DIR --dice DICE [-- EMULATOR...]
+# files, with the same modes, in name order, and its dice is a dynamic PIE
+# that prints what the built one prints.
+# Usage: install_tree.sh --cmake CMAKE --packager PACKAGER --readelf READELF
+#     --build BUILD_DIR --dice DICE [-- EMULATOR...]
 # shellcheck disable=SC2154 # options sets the variable of each option that it names.
 set -eu
 # shellcheck source=tests/package_common.sh
 . "$(dirname "$0")/package_common.sh"
-options '--cmake --packager --readelf --linking --notices= --cxx --build --dice -- EMULATOR...' "$@"
+options '--cmake --packager --readelf --build --dice -- EMULATOR...' "$@"
 shift "$options_end"
 
 # A umask that takes more than write away from the folders that the install
@@ -36,21 +33,11 @@ printf '%s\n' "$listing" | standard_modes
 names=$(printf '%s\n' "$listing" | cut -d ' ' -f 2)
 [ "$names" = "$(printf '%s\n' "$names" | LC_ALL=C sort)" ] || fail "the tarball is not in name order: $names"
 in_tarball=$(printf '%s\n' "$names" | grep -v '/$' | sed 's|^[^/]*/|./|')
-packed=$expected
-if [ "$linking" = static ]; then
-    packed=$({
-        printf '%s\n' "$expected"
-        for notice in $notices; do echo "./share/doc/dice/$notice"; done
-    } | LC_ALL=C sort)
-fi
-[ "$in_tarball" = "$packed" ] || fail "the tarball holds: $in_tarball"
+[ "$in_tarball" = "$expected" ] || fail "the tarball holds: $in_tarball"
 mkdir "$work/unpacked"
 tar -xzf "$package" -C "$work/unpacked"
 no_invented_address "$work/unpacked"
-linked_as "$linking" "$work"/unpacked/*/bin/dice
-if [ "$linking" = static ]; then
-    static_notices "$(echo "$work"/unpacked/*/share/doc/dice)" "$cxx" "$notices"
-fi
+linked_as dynamic "$work"/unpacked/*/bin/dice
 prints_as_built "$work"/unpacked/*/bin/dice "$@"
 /usr/bin/python3 "$(dirname "$0")/package_promises.py" tgz "$package" "$build" ${DICE_PACKAGES:+--release "$DICE_PACKAGES"}
 echo "installed and in the tarball: $(one_line "$files")"

@@ -6,8 +6,7 @@
 # runs before main. The C library is libc.so.6 and the dynamic loader, which
 # is where 64-bit ARM keeps the stack protector's guard. The binary's own
 # .init_array is not the measure: the toolchain's start-up files put
-# frame_dummy there, and a static program holds the C library's and
-# libgcc's initialisers too.
+# frame_dummy there.
 # Usage: lean_binary.sh --readelf READELF --binary BINARY -- OBJECT...
 # shellcheck disable=SC2154 # options sets the variable of each option that it names.
 set -eu

@@ -9,8 +9,6 @@
 # - make_package FORMAT EXTENSION, which has $packager make that package of
 #   $build in $work, under the umask that grants the least, with
 #   $maintainer, a test's own, as the maintainer, and sets $package to it;
-#   it exits 77, skipped, where apt cannot download the C library's source
-#   that the static tarball's notice is read off;
 #   with DICE_PACKAGES set, it takes that package of $build's architecture
 #   from the release's folder that it names instead, and $maintainer is
 #   DEBFULLNAME's and DEBEMAIL's, who made it;
@@ -22,9 +20,9 @@
 #   tools such as CPack write where a project says nothing;
 # - standard_modes, which reads lines of a mode and a path and fails unless
 #   folders and programs are 0755 and every other file 0644;
-# - linked_as static|dynamic PROGRAM, which fails unless PROGRAM is
-#   position-independent, and names a program interpreter and needs the C
-#   library exactly when it is dynamic (needs $readelf);
+# - linked_as dynamic PROGRAM, which fails unless PROGRAM is a
+#   position-independent program that names a program interpreter and
+#   needs the C library (needs $readelf);
 # - prints_as_built PROGRAM [EMULATOR...], which fails unless PROGRAM prints
 #   what the built $dice prints, both run through the emulator, if any;
 # - owner_of CXX FLAG, which prints the package, as dpkg names it, that
@@ -34,11 +32,6 @@
 #   names when given FLAG (such as -print-file-name=libc.a), as dpkg says;
 # - holds_whole TEXT PART, which fails unless the file TEXT, read without
 #   CRs, holds the bytes of the file PART, in one piece;
-# - static_notices DOCS CXX NOTICES, which fails unless the documents folder
-#   DOCS holds the licence and the NOTICES (names, split at spaces) of what
-#   a static dice built by CXX holds; THIRD-PARTY among them names the
-#   packages, the source and $maintainer, who offers it, and holds glibc's
-#   LICENSES whole, as the source of glibc that it names holds it.
 # shellcheck source=tests/common.sh
 . "$(dirname "$0")/common.sh"
 work_folder
@@ -60,12 +53,6 @@ make_package() {
     if ! (umask 0077 && DEBFULLNAME=$maintainer_name DEBEMAIL=$maintainer_email "$packager" --build-dir "$build" \
         --out "$work" --format "$1" ${DICE_PACKAGES:+--shipped "$DICE_PACKAGES"} >/dev/null 2>"$work/packager.err"); then
         cat "$work/packager.err"
-        # The static tarball's notice is read off the C library's source,
-        # which a machine without apt's lists or the archive cannot fetch.
-        if grep -q 'apt could not download glibc-source' "$work/packager.err"; then
-            echo "skipped: this machine cannot download the C library's source that the notice is read off"
-            exit 77
-        fi
         fail "$packager failed"
     fi
     package=$(find "$work" -maxdepth 1 -name "*.$2")
@@ -95,7 +82,6 @@ linked_as() {
     needed=$("$readelf" -dW "$2" | grep -c '(NEEDED)' || true)
     position_independent=$("$readelf" -hW "$2" | grep -c 'Type: *DYN ' || true)
     case $1,$interpreter,$needed,$position_independent in
-    static,0,0,1) ;;
     dynamic,1,[1-9]*,1) ;;
     *) fail "$2 is not a $1 PIE: $interpreter interpreter, $needed needed libraries, $position_independent DYN type" ;;
     esac
@@ -110,37 +96,6 @@ notice_names() {
     owner_version=$(dpkg-query -W -f='${Version}' "$owner")
     tr -s '\r\n' '  ' <"$1" | grep -qF "$owner $owner_version" ||
         fail "$1 does not name $owner $owner_version, which holds what $2 $3 names"
-}
-
-static_notices() {
-    for notice in LICENSE $3; do
-        [ -s "$1/$notice" ] || fail "no $notice beside the static dice"
-    done
-    cmp "$1/LGPL-2.1" /usr/share/common-licenses/LGPL-2.1 || fail "LGPL-2.1 is not the LGPL's text"
-    notice_names "$1/THIRD-PARTY" "$2" -print-libgcc-file-name
-    notice_names "$1/THIRD-PARTY" "$2" -print-file-name=libc.a
-    # The glibc that libc.a's package holds was built from the source that
-    # its Source field names, whose package the release carries.
-    libc_package=$(owner_of "$2" -print-file-name=libc.a)
-    glibc_source=$(dpkg-query -W -f='${Source} (${Version})' "$libc_package" | sed -n 's/^glibc (\([^)]*\)).*/\1/p')
-    grep -qF "glibc-source_${glibc_source}_all.deb" "$1/THIRD-PARTY" ||
-        fail "THIRD-PARTY names no glibc-source_${glibc_source}_all.deb"
-    flat=$(tr -s ' \n' '  ' <"$1/THIRD-PARTY")
-    case $flat in
-    *"For three years after "*", $maintainer_name, who published it,"*"Ask at $maintainer_email."*) ;;
-    *) fail "THIRD-PARTY makes no offer of the source for three years by $maintainer" ;;
-    esac
-    # glibc asks that its LICENSES go with every binary of it: the notice
-    # holds it byte for byte, as the source that the release carries holds it.
-    source_deb=${DICE_PACKAGES:-$(dirname "$packager")/../build/glibc-source}/glibc-source_${glibc_source}_all.deb
-    [ -f "$source_deb" ] || fail "no $source_deb"
-    # The top folder's alone: glibc 2.41 also bundles a folder of Linux's LICENSES.
-    if ! dpkg-deb --fsys-tarfile "$source_deb" | tar -xOf - --wildcards './usr/src/glibc/glibc-*.tar.xz' |
-        tar -xJOf - --wildcards --no-wildcards-match-slash 'glibc-*/LICENSES' >"$work/LICENSES" ||
-        [ ! -s "$work/LICENSES" ]; then
-        fail "$source_deb holds no LICENSES of glibc"
-    fi
-    holds_whole "$1/THIRD-PARTY" "$work/LICENSES" || fail "THIRD-PARTY does not hold glibc's LICENSES whole, as $source_deb holds it"
 }
 
 holds_whole() {

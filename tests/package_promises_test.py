@@ -4,11 +4,7 @@
 """A table of faults that tests/package_promises.py must find in a package,
 each of one thing changed in a small package of its format made here, of a
 cross build for armhf, where it finds none in the packages as made: an
-entry's time, the changelog's entries, the architecture, a licence's text.
-And one of the faults that static_notices of tests/package_common.sh must
-find in the notices beside a static dice, where it finds none in notices
-made here of this machine's C library: glibc's LICENSES, as the source of
-glibc that the release carries holds it."""
+entry's time, the changelog's entries, the architecture, a licence's text."""
 
 import dataclasses
 import datetime
@@ -31,7 +27,6 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'tools'))
 import package_promises  # noqa: E402
 from dicepkg import rpm as rpms  # noqa: E402
-from sbom_test import glibc_source_deb  # noqa: E402
 
 REPO = Path(__file__).resolve().parent.parent
 EPOCH = int(datetime.datetime(2026, 12, 20, 12, tzinfo=datetime.timezone.utc).timestamp())
@@ -225,67 +220,6 @@ class Faults(unittest.TestCase):
             with self.subTest(name):
                 found = self.problems(form, Made(**holds))
                 self.assertTrue(any(said in problem for problem in found), found)
-
-
-def owner(flag):
-    """The package, as dpkg names it, and its version, of the file that gcc
-    names when given FLAG."""
-    path = os.path.realpath(package_promises.run('gcc', flag).strip())
-    package = package_promises.run('dpkg-query', '-S', path).split(': ')[0]
-    return package, package_promises.run('dpkg-query', '-W', '-f=${Version}', package)
-
-
-LICENSES = 'glibc\'s notices\nof its parts under other terms\n'
-# Each fault of the notices beside a static dice: its name, the LICENSES of
-# the source of glibc that the release carries, or None for none in its top
-# folder, the LICENSES that the notice holds, and words of what the check
-# must say of it.
-NOTICE_FAULTS = [
-    ('a notice with a LICENSES changed', LICENSES, LICENSES.replace('other', 'no'),
-     "THIRD-PARTY does not hold glibc's LICENSES whole"),
-    ('a notice with a LICENSES cut short', LICENSES, LICENSES.split('\n')[0],
-     "THIRD-PARTY does not hold glibc's LICENSES whole"),
-    ("a notice with the LICENSES of Linux's folder in the source", LICENSES, 'Linux\'s own\n',
-     "THIRD-PARTY does not hold glibc's LICENSES whole"),
-    ('a source without LICENSES in its top folder', None, LICENSES, 'holds no LICENSES of glibc'),
-]
-
-
-class Notices(unittest.TestCase):
-    def failure(self, source_licenses, held):
-        """What static_notices says of the notices of a static dice built by
-        gcc, whose THIRD-PARTY holds HELD as glibc's LICENSES, beside the
-        release's package of glibc's source, whose LICENSES is
-        SOURCE_LICENSES; None where it finds nothing."""
-        work = Path(tempfile.mkdtemp())
-        self.addCleanup(shutil.rmtree, work)
-        (work / 'docs').mkdir()
-        libc, libc_version = owner('-print-file-name=libc.a')
-        libgcc, libgcc_version = owner('-print-libgcc-file-name')
-        source = package_promises.run('dpkg-query', '-W', '-f=${source:Version}', libc)
-        glibc_source_deb(work / f'glibc-source_{source}_all.deb', source_licenses, 'Copyright\n')
-        (work / 'docs/LICENSE').write_text('MIT\n')
-        shutil.copy('/usr/share/common-licenses/LGPL-2.1', work / 'docs')
-        (work / 'docs/THIRD-PARTY').write_text(
-            f'{libc} {libc_version} and {libgcc} {libgcc_version}, of the source in\n'
-            f'glibc-source_{source}_all.deb. For three years after 2026-12-01, Package Test,\n'
-            f'who published it, offers it. Ask at package-test@dice.test.\n\n{held}')
-        run = subprocess.run(['sh', '-euc', '. "$0" && static_notices "$@"',
-                              REPO / 'tests/package_common.sh', work / 'docs', 'gcc',
-                              'THIRD-PARTY LGPL-2.1'],
-                             env=dict(os.environ, DICE_PACKAGES=str(work),
-                                      DEBFULLNAME='Package Test',
-                                      DEBEMAIL='package-test@dice.test'),
-                             capture_output=True, text=True)
-        if run.returncode:
-            return run.stdout + run.stderr or 'it failed, and said nothing'
-        return None
-
-    def test_each_fault_is_found_and_the_notices_as_made_have_none(self):
-        self.assertIsNone(self.failure(LICENSES, LICENSES))
-        for name, source_licenses, held, said in NOTICE_FAULTS:
-            with self.subTest(name):
-                self.assertIn(said, self.failure(source_licenses, held) or 'static_notices passed')
 
 
 if __name__ == '__main__':

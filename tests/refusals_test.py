@@ -32,8 +32,7 @@ from dicepkg import (Refusal, build, buildinfo, changelog, debian, keys,  # noqa
 TOP = Path(__file__).resolve().parent.parent
 # A Linux build of dice as its package.json describes it.
 FACTS = {'version': '1.0.0', 'system': 'Linux', 'processor': 'x86_64',
-         'arch': '', 'objcopy': 'objcopy', 'readelf': 'readelf',
-         'static': '', 'link_maps': True}
+         'arch': '', 'objcopy': 'objcopy', 'readelf': 'readelf', 'link_maps': True}
 
 
 def linux_build(folder, **facts):
@@ -267,25 +266,6 @@ def gtest_archive():
     return next(path for path in listed if path.endswith('/libgtest.a'))
 
 
-def apt_fetching(work, version):
-    """An apt-get that fetches, whatever it is asked for, a package of the
-    source of glibc VERSION, or, without one, a file of another name."""
-    (work / 'bin').mkdir()
-    fetch = 'touch other.deb'
-    if version:
-        (work / 'deb/DEBIAN').mkdir(parents=True)
-        (work / 'deb/DEBIAN/control').write_text(
-            f'Package: glibc-source\nVersion: {version}\nArchitecture: all\n'
-            'Maintainer: A <a@dice.test>\nDescription: source\n')
-        subprocess.run(['dpkg-deb', '--build', str(work / 'deb'), str(work / 'fetched.deb')],
-                       check=True, capture_output=True)
-        fetch = f'cp {work / "fetched.deb"} glibc-source_0.0-0_all.deb'
-    (work / 'bin/apt-get').write_text(f'#!/bin/sh\n{fetch}\n')
-    (work / 'bin/apt-get').chmod(0o755)
-    environment(PATH=f'{work / "bin"}:{os.environ["PATH"]}')
-    patched(notices, 'BUILD', work)
-
-
 def the_day_before(release_date):
     return release_date - datetime.timedelta(days=1)
 
@@ -453,20 +433,6 @@ REFUSALS = [
      lambda work: link_map(work, f'{cc_file("libgcc.a")}(a.o)',
                            f'{cc_file("libstdc++.a", "g++")}(b.o)'),
      'names objects of both'),
-    ('a source of the C library without its LICENSES',
-     lambda work: (work / 'glibc-source_0.0-0_all.deb').write_text('text'),
-     lambda work: notices.glibc_licenses(work / 'glibc-source_0.0-0_all.deb'),
-     'holds no tarball of glibc\'s source with LICENSES'),
-    ('the C library\'s source that apt cannot fetch',
-     lambda work: patched(notices, 'BUILD', work),
-     lambda work: notices.glibc_source({'source': '0.0-0'}, fresh=True),
-     'apt could not download glibc-source 0.0-0'),
-    ('apt fetching another file', lambda work: apt_fetching(work, None),
-     lambda work: notices.glibc_source({'source': '0.0-0'}, fresh=True),
-     'The static dice holds glibc 0.0-0, and apt fetched'),
-    ('apt fetching the source of another version', lambda work: apt_fetching(work, '0.0-1'),
-     lambda work: notices.glibc_source({'source': '0.0-0'}, fresh=True),
-     'holds the source of glibc 0.0-1, not of 0.0-0'),
 ]
 
 
@@ -510,9 +476,8 @@ class Signers(unittest.TestCase):
                 mock.patch.stopall()
 
 
-# The files of a release that its buildinfo, which comes next, covers:
-# the C library's source among them, under a name of its own.
-MADE = ('dice_1.0.0_amd64.deb', 'dice-1.0.0.tar.gz', 'glibc-source_2.36-9+deb12u1_all.deb')
+# The files of a release that its buildinfo, which comes next, covers.
+MADE = ('dice_1.0.0_amd64.deb', 'dice-1.0.0.tar.gz', 'dice-1.0.0-win64.zip')
 
 
 class Checksums(unittest.TestCase):

@@ -4,9 +4,8 @@
 """Fails unless the bill of materials of the release in FOLDER lists every
 file that SHA256SUMS lists but itself, and no other, each with the checksum
 that SHA256SUMS gives (unsummed()); names the commit and the buildinfo of
-the release; gives, within the static tarball, glibc at the version given,
-and within it and the ZIP each library under the licences that their
-notices state; holds the minimum elements that the NTIA asks of one
+the release; gives, within the ZIP, each library under the licences that
+its notice states; holds the minimum elements that the NTIA asks of one
 (problems()); and carries the text of each licence that it names by a
 reference of its own, as the release holds it (unheld()). With
 --schema, CycloneDX's own validator must also find it valid against the
@@ -18,12 +17,9 @@ import datetime
 import json
 import re
 import sys
-import tarfile
 import urllib.parse
 import zipfile
 from pathlib import Path
-
-from debian import debfile
 
 
 def fail(message):
@@ -224,29 +220,12 @@ def unsummed(bom, sums):
     return found
 
 
-def release_texts(glibc_source, notice):
+def release_texts(notice):
     """The text of each licence that the bill may name by a reference of its
-    own, with where the release holds it: glibc's LICENSES, in the top folder
-    of the tarball of glibc's source in GLIBC_SOURCE, the path of Debian's
-    package of that source, and that package's copyright file; and, where
-    NOTICE, the text of the ZIP's notice, is given, the mingw-w64 runtime's
-    copyright file, with which the notice ends."""
-    with debfile.DebFile(str(glibc_source)) as deb:
-        package = deb.debcontrol()['Package']
-        texts = {'LicenseRef-glibc-source-copyright': (
-            deb.data.get_content(f'usr/share/doc/{package}/copyright').decode('utf-8'),
-            f'the copyright file of {glibc_source.name}')}
-        data = deb.data.tgz()
-        for entry in data.getmembers():
-            if re.fullmatch(r'(\./)?usr/src/glibc/glibc-[^/]*\.tar\.xz', entry.name):
-                with tarfile.open(fileobj=data.extractfile(entry), mode='r|xz') as tree:
-                    for file in tree:
-                        if re.fullmatch(r'[^/]+/LICENSES', file.name):
-                            texts['LicenseRef-glibc-LICENSES'] = (
-                                tree.extractfile(file).read().decode('utf-8'),
-                                f'the LICENSES of {entry.name} in {glibc_source.name}')
-                            break
-    if notice is not None and '\nFormat: ' in notice.replace('\r\n', '\n'):
+    own, with where the release holds it: the mingw-w64 runtime's copyright
+    file, with which NOTICE, the text of the ZIP's notice, ends."""
+    texts = {}
+    if '\nFormat: ' in notice.replace('\r\n', '\n'):
         # The notice, in Windows text, ends with the file, and one line end.
         text = notice.replace('\r\n', '\n')
         texts['LicenseRef-mingw-w64-copyright'] = (
@@ -282,8 +261,7 @@ def unheld(bom, texts):
 
 # The words by which the notices state each licence that the bill names by
 # SPDX's identifier.
-STATED = {'LGPL-2.1-or-later': 'GNU Lesser General Public License, version 2.1 or later',
-          'GPL-3.0-or-later': 'GNU General Public License, version 3 or later',
+STATED = {'GPL-3.0-or-later': 'GNU General Public License, version 3 or later',
           'GCC-exception-3.1': 'GCC Runtime Library Exception, version 3.1'}
 
 
@@ -306,25 +284,16 @@ def unstated(file, notice):
 
 
 def notice_of(path):
-    """The text of the notice of others' code in PATH, a tarball or a ZIP."""
-    if path.name.endswith('.zip'):
-        with zipfile.ZipFile(path) as archive:
-            name = next(name for name in archive.namelist() if name.endswith('/THIRD-PARTY.txt'))
-            return archive.read(name).decode('utf-8')
-    with tarfile.open(path) as archive:
-        name = next(name for name in archive.getnames()
-                    if name.endswith('/share/doc/dice/THIRD-PARTY'))
-        return archive.extractfile(name).read().decode('utf-8')
+    """The text of the notice of others' code in PATH, a ZIP."""
+    with zipfile.ZipFile(path) as archive:
+        name = next(name for name in archive.namelist() if name.endswith('/THIRD-PARTY.txt'))
+        return archive.read(name).decode('utf-8')
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
     parser.add_argument('folder', type=Path)
     parser.add_argument('--commit', required=True, help='the hash of the release\'s commit')
-    parser.add_argument('--static-tarball', required=True, help='the name of the static tarball')
-    parser.add_argument('--glibc', required=True,
-                        help='the version of the Debian source package of the glibc that the '
-                        'static dice links')
     parser.add_argument('--schema', action='store_true',
                         help='validate it with CycloneDX\'s validator, too')
     arguments = parser.parse_args()
@@ -356,17 +325,11 @@ def main():
         fail(f'{found[0].name} names the buildinfo {properties.get("dice:buildinfo")}, '
              'which is no buildinfo of the release')
 
-    static = listed.get(arguments.static_tarball)
-    if static is None:
-        fail(f'{found[0].name} lists no {arguments.static_tarball}')
-    glibc = [part for part in static.get('components', []) if part.get('name') == 'glibc']
-    wanted = urllib.parse.quote(arguments.glibc, safe='.-_~')
-    if len(glibc) != 1 or glibc[0].get('version') != arguments.glibc or not glibc[0].get(
-            'purl', '').startswith(f'pkg:deb/debian/glibc@{wanted}?'):
-        fail(f'{found[0].name} does not give glibc {arguments.glibc} within '
-             f'{arguments.static_tarball}: {glibc}')
-    # Each licence of the libraries in a file with a notice is the one that its notice states.
-    for name in [arguments.static_tarball] + [name for name in listed if name.endswith('.zip')]:
+    zips = [name for name in listed if name.endswith('-win64.zip')]
+    if len(zips) != 1:
+        fail(f'{found[0].name} lists {len(zips)} ZIPs for Windows, not one: {zips}')
+    # Each licence of the libraries in the ZIP is the one that its notice states.
+    for name in zips:
         wrong = unstated(listed[name], notice_of(folder / name))
         if wrong:
             fail(f'{found[0].name} names licences within {name} that its notice does not '
@@ -377,26 +340,18 @@ def main():
     origin = re.search(r'^Build-Origin: (\S+)$', buildinfo, re.MULTILINE)
     debian = re.search(r'^X-Dice-Debian-Release: (\S+)', buildinfo, re.MULTILINE)
     version = bom['metadata']['component'].get('version')
-    # And the sources of what the static dice and dice.exe hold, by architecture.
+    # And the sources of what dice.exe holds.
     using = re.search(r'^X-Dice-Built-Using:((?:\n .*)*)', buildinfo, re.MULTILINE)
     held = dict(re.findall(r'^ (\S+): (.*)$', using[1] if using else '', re.MULTILINE))
-    arch = re.search(r'^Build-Architecture: (\S+)$', buildinfo, re.MULTILINE)
-    zips = [name for name in listed if name.endswith('-win64.zip')]
-    sources = {}
-    files = [(arguments.static_tarball, arch and arch[1])] + [(name, 'win64') for name in zips]
-    for file, key in files:
-        if key not in held:
-            fail(f'{properties["dice:buildinfo"]} names no sources of what {file} holds, '
-                 f'under {key} in X-Dice-Built-Using')
-        sources[file] = dict(re.findall(r'([^ ,]+) \(= ([^)]+)\)', held[key]))
+    if 'win64' not in held:
+        fail(f'{properties["dice:buildinfo"]} names no sources of what {zips[0]} holds, '
+             'under win64 in X-Dice-Built-Using')
+    sources = {zips[0]: dict(re.findall(r'([^ ,]+) \(= ([^)]+)\)', held['win64']))}
     wrong = problems(bom, f'{origin and origin[1]}-{debian and debian[1]}', version, sources)
     if wrong:
         fail(f'{found[0].name} lacks what the NTIA asks of a bill of materials:\n  '
              + '\n  '.join(wrong))
-    source = folder / f'glibc-source_{arguments.glibc}_all.deb'
-    if not source.is_file():
-        fail(f'{folder} holds no {source.name}, the source of the glibc in the static dice')
-    wrong = unheld(bom, release_texts(source, notice_of(folder / zips[0]) if zips else None))
+    wrong = unheld(bom, release_texts(notice_of(folder / zips[0])))
     if wrong:
         fail(f'{found[0].name} does not carry the texts of its licences as the release holds '
              'them:\n  ' + '\n  '.join(wrong))

@@ -5,18 +5,16 @@
 materials that tools/dicepkg/sbom.py makes, each of one element taken away or
 changed, where it finds none in the bill as made: of the elements, of the
 files' checksums, of the texts of its licences, as the release holds them,
-and of the licences, by tools/dicepkg/linked.py, that the static tarball's
-notice, by its template, states."""
+and of the licences, by tools/dicepkg/linked.py, that the ZIP's notice, by
+its template, states."""
 
 import base64
 import copy
 import hashlib
-import io
 import json
 import re
 import subprocess
 import sys
-import tarfile
 import tempfile
 import unittest
 import zipfile
@@ -28,19 +26,14 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 from dicepkg import linked, sbom  # noqa: E402
 import sbom_check  # noqa: E402
 
-# Texts of the release's own: glibc's LICENSES, the copyright file of the
-# package of its source, and the runtime's copyright file.
-LICENSES = 'This file contains the copying permission notices for various files in the\n'
-SOURCE_COPYRIGHT = 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n'
-MINGW_COPYRIGHT = SOURCE_COPYRIGHT + '\nFiles: *\nLicense: ZPL-2.1\n'
+# The runtime's copyright file, a text of the release's own.
+MINGW_COPYRIGHT = ('Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n'
+                   '\nFiles: *\nLicense: ZPL-2.1\n')
 SYSTEM = {'ID': 'debian', 'VERSION_ID': '12', 'NAME': 'Debian GNU/Linux',
           'HOME_URL': 'https://www.debian.org/'}
 GLIBC = {'package': 'libc6-dev', 'version': '2.36-9+deb12u1', 'origin': 'glibc',
          'source': '2.36-9+deb12u1', 'licence': linked.LICENCES['glibc'],
          'holds': 'Scrt1.o and crti.o'}
-STATIC_GLIBC = dict(GLIBC, licence=f'{linked.LICENCES["glibc"]} AND LicenseRef-glibc-LICENSES',
-                    texts={'LicenseRef-glibc-LICENSES': LICENSES},
-                    holds='crt1.o and 90 members of libc.a')
 MINGW = {'package': 'mingw-w64-x86-64-dev', 'version': '10.0.0-3', 'origin': 'mingw-w64',
          'source': '10.0.0-3', 'licence': 'LicenseRef-mingw-w64-copyright',
          'texts': {'LicenseRef-mingw-w64-copyright': MINGW_COPYRIGHT},
@@ -52,19 +45,17 @@ GCC = {'package': 'libgcc-12-dev', 'version': '12.2.0-14', 'origin': 'gcc-12',
 # the source of GCC that it was built from.
 MINGW_GCC = dict(GCC, package='gcc-mingw-w64-x86-64-posix-runtime', version='12.2.0-14+25.2',
                  holds='crtbegin.o')
-SOURCE_DEB = 'glibc-source_2.36-9+deb12u1_all.deb'
 WINDOWS = 'dice-1.0.0-win64.zip'
-STATIC = 'dice-1.0.0-Linux-x86_64.tar.gz'
 TOP = Path(__file__).resolve().parent.parent
-# The static tarball's notice, as its template words the licences.
-NOTICE = (TOP / 'notices/THIRD-PARTY.in').read_text(encoding='utf-8')
+# The ZIP's notice, as its template words the licences.
+NOTICE = (TOP / 'notices/THIRD-PARTY.txt.in').read_text(encoding='utf-8').replace(
+    '@mingw_copyright_text@', MINGW_COPYRIGHT.rstrip('\n'))
 # What each file of the release holds, as tools/release.py hands it over.
 FILES = {'dice-1.0.0.tar.gz': 'dice',
-         STATIC: {'glibc': STATIC_GLIBC, 'gcc': GCC},
+         'dice-1.0.0-Linux-x86_64.tar.gz': {'glibc': GLIBC, 'gcc': GCC},
          'dice_1.0.0_amd64.deb': {'glibc': GLIBC, 'gcc': GCC},
          'dice_1.0.0_i386.deb': {'glibc': GLIBC},
          WINDOWS: {'mingw': MINGW, 'gcc': MINGW_GCC},
-         SOURCE_DEB: ('source', GLIBC),
          'dice-1.0.0.buildinfo': None}
 
 
@@ -78,11 +69,9 @@ def dependency(bom, reference):
     return next(entry for entry in bom['dependencies'] if entry['ref'] == reference)
 
 
-# The sources that the buildinfo says that the static tarball and the ZIP hold.
-SOURCES = {name: {library['origin']: library['source'] for library in FILES[name].values()}
-           for name in (STATIC, WINDOWS)}
+# The sources that the buildinfo says that the ZIP holds.
+SOURCES = {WINDOWS: {library['origin']: library['source'] for library in FILES[WINDOWS].values()}}
 LINUX_GLIBC = 'dice_1.0.0_amd64.deb#glibc'
-SOURCE = f'{SOURCE_DEB}#glibc'
 LINUX_GCC = 'dice_1.0.0_amd64.deb#gcc'
 WINDOWS_GCC = 'dice-1.0.0-win64.zip#gcc'
 WINDOWS_MINGW = 'dice-1.0.0-win64.zip#mingw'
@@ -116,7 +105,7 @@ FAULTS = {
             purl=component(bom, 'dice-1.0.0-win64.zip#mingw')['purl'].split('&distro')[0]),
         'distro=debian-12'),
     'a package URL of another version': (
-        lambda bom: component(bom, SOURCE).update(version='2.36-9'),
+        lambda bom: component(bom, LINUX_GLIBC).update(version='2.36-9'),
         'its package URL'),
     'a file left out of the dependencies': (
         lambda bom: dependency(bom, 'dice')['dependsOn'].pop(),
@@ -161,68 +150,26 @@ FAULTS = {
         lambda bom: bom['metadata']['component'].update(
             purl='pkg:generic/dice@1.0.0?file_name=dice-1.0.0.buildinfo'),
         'dice has the package URL'),
-    'the source without licence': (
-        lambda bom: component(bom, SOURCE).pop('licenses'),
+    'a library without licence': (
+        lambda bom: component(bom, LINUX_GLIBC).pop('licenses'),
         'names no licence'),
-    "the source's package URL without distro": (
-        lambda bom: component(bom, SOURCE).update(
-            purl=component(bom, SOURCE)['purl'].split('&distro')[0]),
-        f'{SOURCE}: the package URL'),
-    "glibc's LICENSES undefined": (
-        lambda bom: component(bom, 'dice-1.0.0-Linux-x86_64.tar.gz#glibc').pop('evidence'),
-        'LicenseRef-glibc-LICENSES'),
 }
-
-
-def glibc_source_deb(path, licenses, copyright_text):
-    """At PATH, a package of glibc's source, as Debian's glibc-source, whose
-    tarball of the source holds LICENSES, unless None, in its top folder,
-    after another LICENSES in a folder below it, as glibc 2.41's of Linux;
-    and whose copyright file is COPYRIGHT_TEXT."""
-    files = {'glibc-2.36/linux/LICENSES': 'Linux\'s own\n'}
-    if licenses is not None:
-        files['glibc-2.36/LICENSES'] = licenses
-    source = io.BytesIO()
-    with tarfile.open(fileobj=source, mode='w:xz') as tar:
-        for name, text in files.items():
-            entry = tarfile.TarInfo(name)
-            entry.size = len(text.encode())
-            tar.addfile(entry, io.BytesIO(text.encode()))
-    with tempfile.TemporaryDirectory() as root:
-        for name, content in {'DEBIAN/control': 'Package: glibc-source\nVersion: 2.36-9+deb12u1\n'
-                              'Architecture: all\nMaintainer: A <a@dice.test>\nDescription: s\n',
-                              'usr/share/doc/glibc-source/copyright': copyright_text,
-                              'usr/src/glibc/glibc-2.36.tar.xz': source.getvalue()}.items():
-            Path(root, name).parent.mkdir(parents=True, exist_ok=True)
-            Path(root, name).write_bytes(content.encode() if isinstance(content, str) else content)
-        subprocess.run(['dpkg-deb', '--root-owner-group', '--build', root, str(path)],
-                       check=True, capture_output=True)
 
 
 def release(work):
     """In the folder WORK, a release of FILES, each made of bytes of its own
-    but the package of glibc's source, the ZIP, whose notice ends with the
-    runtime's copyright file, the static tarball with its notice, and the
-    buildinfo; with its bill and SHA256SUMS. Gives the bill, the SHA-256 of
-    each file, and the texts of the licences, as the check reads them off
-    the release."""
+    but the ZIP, whose notice ends with the runtime's copyright file, and
+    the buildinfo; with its bill and SHA256SUMS. Gives the bill, the SHA-256
+    of each file, and the texts of the licences, as the check reads them
+    off the release."""
     for number, name in enumerate(FILES):
         Path(work, name).write_bytes(bytes([number]))
-    glibc_source_deb(work / SOURCE_DEB, LICENSES, SOURCE_COPYRIGHT)
-    notice = (TOP / 'notices/THIRD-PARTY.txt.in').read_text(encoding='utf-8').replace(
-        '@mingw_copyright_text@', MINGW_COPYRIGHT.rstrip('\n'))
     with zipfile.ZipFile(work / WINDOWS, 'w') as archive:
-        archive.writestr('dice-1.0.0-win64/THIRD-PARTY.txt', notice.replace('\n', '\r\n'))
-    with tarfile.open(work / STATIC, 'w:gz') as tar:
-        entry = tarfile.TarInfo('dice-1.0.0-Linux-x86_64/share/doc/dice/THIRD-PARTY')
-        entry.size = len(NOTICE.encode())
-        tar.addfile(entry, io.BytesIO(NOTICE.encode()))
+        archive.writestr('dice-1.0.0-win64/THIRD-PARTY.txt', NOTICE.replace('\n', '\r\n'))
     (work / 'dice-1.0.0.buildinfo').write_text(
         'Build-Origin: debian\nX-Dice-Debian-Release: 12\nBuild-Architecture: amd64\n'
-        'X-Dice-Built-Using:\n' + ''.join(
-            f' {arch}: ' + ', '.join(f'{origin} (= {version})'
-                                     for origin, version in SOURCES[name].items()) + '\n'
-            for arch, name in (('amd64', STATIC), ('win64', WINDOWS))))
+        'X-Dice-Built-Using:\n win64: ' + ', '.join(
+            f'{origin} (= {version})' for origin, version in SOURCES[WINDOWS].items()) + '\n')
     sums = {name: hashlib.sha256((work / name).read_bytes()).hexdigest() for name in FILES}
     bill = sbom.bill(work, '1.0.0', '0' * 40, '0', 'MIT', FILES, SYSTEM,
                      'dice CI <ci@dice.test>', 'dice-1.0.0.buildinfo')
@@ -230,8 +177,7 @@ def release(work):
     (work / 'SHA256SUMS').write_text(''.join(
         f'{checksum}  {name}\n' for name, checksum in dict(sums, **{
             'dice-1.0.0.cdx.json': hashlib.sha256(bill.encode()).hexdigest()}).items()))
-    return json.loads(bill), sums, sbom_check.release_texts(
-        work / SOURCE_DEB, sbom_check.notice_of(work / WINDOWS))
+    return json.loads(bill), sums, sbom_check.release_texts(sbom_check.notice_of(work / WINDOWS))
 
 
 def made_bill():
@@ -273,8 +219,8 @@ UNSUMMED = {
         lambda bom, sums: component(bom, WINDOWS).pop('hashes'),
         f'it gives {WINDOWS} the SHA-256 None'),
     'a file that SHA256SUMS does not list': (
-        lambda bom, sums: sums.pop(SOURCE_DEB),
-        f"files that the release does not have: ['{SOURCE_DEB}']"),
+        lambda bom, sums: sums.pop('dice_1.0.0_i386.deb'),
+        "files that the release does not have: ['dice_1.0.0_i386.deb']"),
     'a file of SHA256SUMS that the bill leaves out': (
         lambda bom, sums: sums.update({'dice-1.0.0.zip': sums[WINDOWS]}),
         "leaves out: ['dice-1.0.0.zip']"),
@@ -306,26 +252,10 @@ def text_of(reference, name):
         bom, reference)['evidence']['licenses'] if choice['license']['name'] == name)
 
 
-STATIC_LICENSES = text_of(f'{STATIC}#glibc', 'LicenseRef-glibc-LICENSES')
-SOURCE_COPYRIGHT_TEXT = text_of(SOURCE, 'LicenseRef-glibc-source-copyright')
 MINGW_TEXT = text_of(WINDOWS_MINGW, 'LicenseRef-mingw-w64-copyright')
 # Each licence of the bill's own without the text that the release holds,
 # as a change to the bill, and the words of what the check must say of it.
 UNHELD = {
-    "glibc's LICENSES without its text": (
-        lambda bom: STATIC_LICENSES(bom).pop('content'),
-        'defines LicenseRef-glibc-LICENSES without its text'),
-    "glibc's LICENSES as words that name it": (
-        lambda bom: STATIC_LICENSES(bom).update(content='The terms of glibc\'s LICENSES.'),
-        'defines LicenseRef-glibc-LICENSES with another text than the LICENSES of '
-        './usr/src/glibc/glibc-2.36.tar.xz'),
-    "glibc's LICENSES of Linux, in a folder below the top one": (
-        lambda bom: STATIC_LICENSES(bom).update(content='Linux\'s own\n'),
-        'defines LicenseRef-glibc-LICENSES with another text'),
-    "the source's copyright file with glibc's LICENSES": (
-        lambda bom: SOURCE_COPYRIGHT_TEXT(bom).update(content=LICENSES),
-        f'defines LicenseRef-glibc-source-copyright with another text than the copyright '
-        f'file of {SOURCE_DEB}'),
     "the runtime's copyright file less its last line end": (
         lambda bom: MINGW_TEXT(bom).update(content=MINGW_COPYRIGHT.rstrip('\n')),
         "defines LicenseRef-mingw-w64-copyright with another text than the end of the ZIP's "
@@ -358,7 +288,19 @@ def summed_otherwise(work):
 def billed_otherwise(work):
     bill = work / 'dice-1.0.0.cdx.json'
     bom = json.loads(bill.read_text())
-    STATIC_LICENSES(bom).update(content='The terms of glibc\'s LICENSES.')
+    MINGW_TEXT(bom).update(content='The terms of the runtime\'s copyright file.')
+    bill.write_text(json.dumps(bom))
+
+
+def zip_left_out(work):
+    """The release without its ZIP, in SHA256SUMS and in the bill alike."""
+    (work / WINDOWS).unlink()
+    sums = work / 'SHA256SUMS'
+    sums.write_text(re.sub(rf'^.*  {re.escape(WINDOWS)}\n', '', sums.read_text(),
+                           flags=re.MULTILINE))
+    bill = work / 'dice-1.0.0.cdx.json'
+    bom = json.loads(bill.read_text())
+    bom['components'].remove(component(bom, WINDOWS))
     bill.write_text(json.dumps(bom))
 
 
@@ -367,9 +309,10 @@ def billed_otherwise(work):
 RELEASE_FAULTS = {
     'a file whose SHA-256 SHA256SUMS gives otherwise': (
         summed_otherwise, 'does not hold the files of SHA256SUMS:\n  it gives dice_1.0.0_i386.deb'),
-    "glibc's LICENSES as words that name it": (
+    "the runtime's copyright file as words that name it": (
         billed_otherwise, 'does not carry the texts of its licences as the release holds them:'
-        f'\n  {STATIC}#glibc defines LicenseRef-glibc-LICENSES with'),
+        f'\n  {WINDOWS_MINGW} defines LicenseRef-mingw-w64-copyright with'),
+    'a release without its ZIP': (zip_left_out, 'lists 0 ZIPs for Windows, not one'),
 }
 
 
@@ -380,8 +323,7 @@ class Release(unittest.TestCase):
             release(Path(work))
             change(Path(work))
             run = subprocess.run(
-                ['/usr/bin/python3', str(TOP / 'tests/sbom_check.py'), work, '--commit', '0' * 40,
-                 '--static-tarball', STATIC, '--glibc', GLIBC['source']],
+                ['/usr/bin/python3', str(TOP / 'tests/sbom_check.py'), work, '--commit', '0' * 40],
                 capture_output=True, text=True)
             if run.returncode:
                 return run.stderr or 'it failed, and said nothing'
@@ -406,27 +348,26 @@ def licensed(reference, expression):
 # to the notice, and the words of what the check must say of it.
 UNSTATED = {
     'gcc under the GPL 3 only': (
-        licensed(f'{STATIC}#gcc', 'GPL-3.0-only WITH GCC-exception-3.1'),
-        f'{STATIC}#gcc is under GPL-3.0-only'),
-    'glibc under the GPL': (
-        licensed(f'{STATIC}#glibc', 'GPL-2.0-or-later AND LicenseRef-glibc-LICENSES'),
-        f'{STATIC}#glibc is under GPL-2.0-or-later'),
+        licensed(WINDOWS_GCC, 'GPL-3.0-only WITH GCC-exception-3.1'),
+        f'{WINDOWS_GCC} is under GPL-3.0-only'),
+    'the runtime under the LGPL': (
+        licensed(WINDOWS_MINGW, 'LGPL-2.1-or-later AND LicenseRef-mingw-w64-copyright'),
+        f'{WINDOWS_MINGW} is under LGPL-2.1-or-later'),
     'a notice without the runtime exception': (
         lambda bom, notice: notice.replace('Runtime Library', 'Library'),
-        f'{STATIC}#gcc is under GCC-exception-3.1'),
+        f'{WINDOWS_GCC} is under GCC-exception-3.1'),
 }
 
 
 class Unstated(unittest.TestCase):
     def test_each_licence_that_the_notice_does_not_state_is_found(self):
         made, _, _ = made_bill()
-        static = component(made, STATIC)
-        self.assertEqual(sbom_check.unstated(static, NOTICE), [])
+        self.assertEqual(sbom_check.unstated(component(made, WINDOWS), NOTICE), [])
         for fault, (change, said) in UNSTATED.items():
             with self.subTest(fault):
                 bom = copy.deepcopy(made)
                 notice = change(bom, NOTICE)
-                found = sbom_check.unstated(component(bom, STATIC), notice)
+                found = sbom_check.unstated(component(bom, WINDOWS), notice)
                 self.assertTrue(any(said in problem for problem in found), found)
 
 

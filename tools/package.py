@@ -13,16 +13,12 @@ windows-package preset into build/windows-package/. With --build-dir, it
 packages a build that is already made instead, into --out; a Debian
 package only dpkg-buildpackage builds, so that one is built anew for the
 build's architecture. DEBFULLNAME and DEBEMAIL name whoever makes the
-packages, whom the Linux packages name: the Debian package and the RPM as
-their maintainer, the static tarball's notice as who offers its source.
+packages, whom the Debian package and the RPM name as their maintainer.
 
 rpmbuild makes the RPM from packaging/dice.spec, and this the tarball and
 the ZIP from what `cmake --install` stages: in name order, owned by root,
 with fixed modes. With SOURCE_DATE_EPOCH set, every time stamp is that
-time, so that the same build gives the same bytes. The x86-64 tarball
-carries the static dice, with the notices of what it holds of the C
-library, read off its link map and the C library's source, which apt
-fetches.
+time, so that the same build gives the same bytes.
 """
 
 import argparse

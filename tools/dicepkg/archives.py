@@ -5,15 +5,13 @@ the files in name order, owned by root, with fixed modes and times."""
 
 import datetime
 import io
-import re
-import shutil
 import stat
 import subprocess
 import tarfile
 import zipfile
 from pathlib import Path
 
-from dicepkg import TOP, build as builds, changelog, notices
+from dicepkg import TOP, build as builds, notices
 
 
 def tree_in_order(top):
@@ -26,30 +24,10 @@ def tree_in_order(top):
             yield path
 
 
-def make_tgz(build, work, out, packager):
+def make_tgz(build, work, out):
     name = build.file_name('tgz').removesuffix('.tar.gz')
     top = builds.install(build, work, f'/{name}', strip=True)
-    # The x86-64 tarball is for any Linux, so it carries the static dice;
-    # the packages keep the dynamic one, as the distributions ask.
-    builds.shed_comment(build, top / 'bin/dice', build.static or None, strip=bool(build.static))
-    if build.static:
-        # The static dice holds parts of the C library and of libgcc, whose
-        # terms travel with it beside dice's own licence: the notice of
-        # what it holds, with glibc's LICENSES, the notices of its parts
-        # under other terms, which glibc asks to go with any binary of it,
-        # and the LGPL that glibc is under. libgcc's exception asks for no
-        # text.
-        held = notices.contents(build, static=True)
-        publisher, address = re.fullmatch(r'(.*) <(.*)>', packager).groups()
-        docs = top / 'share/doc/dice'
-        (docs / 'THIRD-PARTY').write_text(
-            notices.fill(TOP / 'notices/THIRD-PARTY.in', held, version=build.version,
-                         release_date=changelog.newest(build.version).date.isoformat(),
-                         packager=publisher, packager_address=address,
-                         glibc_licenses=notices.glibc_licenses(
-                             notices.glibc_source(held['glibc'])).rstrip('\n')),
-            encoding='utf-8')
-        shutil.copyfile('/usr/share/common-licenses/LGPL-2.1', docs / 'LGPL-2.1')
+    builds.shed_comment(build, top / 'bin/dice')
     builds.settle(top)
     made = out / build.file_name('tgz')
     archive = io.BytesIO()

@@ -26,7 +26,6 @@ class Build:
     arch: str
     objcopy: str
     readelf: str
-    static: str
     link_maps: bool
     debian: str = ''
     rpm: str = ''
@@ -123,8 +122,7 @@ def settle(tree):
             os.utime(path, (int(epoch), int(epoch)), follow_symlinks=False)
 
 
-def shed_comment(build, program, source=None, strip=False):
-    """PROGRAM, made from SOURCE if given, without the compiler's name and
-    version, which strip leaves in and which are of no use to a user."""
-    run(build.objcopy, *(['--strip-all'] if strip else []), '--remove-section=.comment',
-        str(source or program), str(program))
+def shed_comment(build, program):
+    """PROGRAM without the compiler's name and version, which strip leaves
+    in and which are of no use to a user."""
+    run(build.objcopy, '--remove-section=.comment', str(program))

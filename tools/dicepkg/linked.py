@@ -17,9 +17,7 @@ from dicepkg import Refusal
 # GCC last, as origin() asks.
 LIBRARIES = {'Linux': {'glibc': 'glibc', 'gcc': 'gcc-[0-9]+'},
              'Windows': {'mingw': 'mingw-w64', 'gcc': 'gcc-[0-9]+'}}
-# The licence of what a program holds of each library, as an SPDX
-# expression, beside the terms of glibc's LICENSES that the static dice
-# adds (notices.contents).
+# The licence of what a program holds of each library, as an SPDX expression.
 LICENCES = {'glibc': 'LGPL-2.1-or-later', 'gcc': 'GPL-3.0-or-later WITH GCC-exception-3.1'}
 
 

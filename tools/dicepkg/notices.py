@@ -3,21 +3,16 @@
 """The notices and licences of what a program of dice holds of others'
 code, as linked reads it off the program's link map, and of dice's own."""
 
-import lzma
-import os
 import re
-import subprocess
-import tarfile
-import tempfile
 import textwrap
 from pathlib import Path
 
-from dicepkg import BUILD, TOP, Refusal, linked, run
+from dicepkg import TOP, Refusal, linked
 
 
-def holdings(build, static=False):
-    """What the program of BUILD, or its static one, holds of others' code, by library."""
-    program = Path(build.static) if static else build.dir / 'dice'
+def holdings(build):
+    """What the program of BUILD holds of others' code, by library."""
+    program = build.dir / 'dice'
     link_map = program.with_name(program.name + '.map')
     if not build.link_maps or not link_map.is_file():
         raise Refusal(f'{link_map} is missing: the build writes the link map of a program only '
@@ -26,86 +21,21 @@ def holdings(build, static=False):
     return linked.holdings(build, link_map)
 
 
-def glibc_source(origin, fresh=False):
-    """Debian's package of the source of glibc, whose ORIGIN holdings()
-    gives, as apt finds it in the archive and checks it against the
-    archive's signed index: build/glibc-source/glibc-source_VERSION_all.deb,
-    fetched once, or, FRESH, again."""
-    source = origin['source']
-    kept = BUILD / 'glibc-source' / f'glibc-source_{source}_all.deb'
-    if kept.is_file() and not fresh:
-        return kept
-    kept.parent.mkdir(parents=True, exist_ok=True)
-    # Fetched beside it and moved in whole, as tests may fetch it at once.
-    with tempfile.TemporaryDirectory(dir=kept.parent) as work:
-        # apt fetches as its own user where it can change to one, which it
-        # cannot in a user namespace, as reprotest's; the file is checked all
-        # the same.
-        fetched = subprocess.run(['apt-get', 'download', '-q', '-o', 'APT::Sandbox::User=root',
-                                  f'glibc-source={source}'],
-                                 cwd=work, capture_output=True, text=True)
-        if fetched.returncode:
-            raise Refusal(f'{fetched.stdout}{fetched.stderr}apt could not download glibc-source '
-                          f'{source}, the source of the C library in the static dice, which its '
-                          'notice describes and a release carries beside it. Run apt-get update; '
-                          f'if the archive no longer has {source}, bring libc6-dev up to the '
-                          'version that it has: apt-get install --only-upgrade libc6-dev')
-        fetched = list(Path(work).iterdir())
-        if [path.name for path in fetched] != [kept.name]:
-            raise Refusal(f'The static dice holds glibc {source}, and apt fetched: {fetched}')
-        packed = run('dpkg-deb', '--field', str(fetched[0]), 'Version')
-        if packed != source:
-            raise Refusal(f'{fetched[0].name} holds the source of glibc {packed}, not of '
-                          f'{source}, which the static dice holds')
-        os.replace(fetched[0], kept)
-    return kept
-
-
-def glibc_licenses(source_deb):
-    """The text of LICENSES, the notices of every part of glibc under terms
-    beside the LGPL, which glibc asks to travel with any binary built from
-    it, as the tarball of glibc's source in SOURCE_DEB, Debian's
-    glibc-source package, holds it; both read as streams, once."""
-    with subprocess.Popen(['dpkg-deb', '--fsys-tarfile', str(source_deb)],
-                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL) as unpacked:
-        try:
-            with tarfile.open(fileobj=unpacked.stdout, mode='r|') as data:
-                for entry in data:
-                    if re.fullmatch(r'(\./)?usr/src/glibc/glibc-[^/]*\.tar\.xz', entry.name):
-                        with tarfile.open(fileobj=data.extractfile(entry), mode='r|xz') as tree:
-                            for file in tree:
-                                if re.fullmatch(r'[^/]+/LICENSES', file.name):
-                                    text = tree.extractfile(file).read().decode('utf-8')
-                                    # The rest of the stream is left unread.
-                                    unpacked.kill()
-                                    return text
-        except (tarfile.TarError, EOFError, lzma.LZMAError):
-            pass
-    raise Refusal(f'{source_deb} holds no tarball of glibc\'s source with LICENSES in its top '
-                  'folder, which the static dice\'s notice carries')
-
-
-# The licences of whole files of terms that a package gives, which SPDX has
-# no name for: their references, each defined by that file's text.
-GLIBC_TERMS = 'LicenseRef-glibc-LICENSES'
+# The licence of a whole file of terms that a package gives, which SPDX has
+# no name for: its reference, defined by that file's text.
 MINGW_TERMS = 'LicenseRef-mingw-w64-copyright'
 
 
-def contents(build, static=False):
-    """What the program of BUILD, or its static one, holds of others' code,
-    by library, for the bill of materials and the notices: its origin, as
-    holdings() gives it, with its licence, as an SPDX expression, the text
-    that defines each reference of its own in it (texts), whole: glibc's
-    LICENSES, from the source of glibc that the release carries, or the
-    runtime's copyright file; and what of it the program holds, in words
-    (holds), its object files alone among them (start_files)."""
+def contents(build):
+    """What the program of BUILD holds of others' code, by library, for the
+    bill of materials and the notices: its origin, as holdings() gives it,
+    with its licence, as an SPDX expression, the text that defines each
+    reference of its own in it (texts), whole: the runtime's copyright file;
+    and what of it the program holds, in words (holds)."""
     described = {}
-    for library, origin in holdings(build, static).items():
+    for library, origin in holdings(build).items():
         texts = {}
-        if library == 'glibc' and static:
-            licence = f'{linked.LICENCES["glibc"]} AND {GLIBC_TERMS}'
-            texts[GLIBC_TERMS] = glibc_licenses(glibc_source(origin))
-        elif library == 'mingw':
+        if library == 'mingw':
             licence = MINGW_TERMS
             texts[MINGW_TERMS] = Path(origin['copyright']).read_text(encoding='utf-8')
         else:
@@ -117,8 +47,7 @@ def contents(build, static=False):
                 archives[Path(path).name] = archives.get(Path(path).name, 0) + 1
         held = objects + [f'{count} member{"s" * (count > 1)} of {archive}'
                           for archive, count in archives.items()]
-        described[library] = dict(origin, licence=licence, texts=texts, holds=listed(held),
-                                  start_files=listed(objects))
+        described[library] = dict(origin, licence=licence, texts=texts, holds=listed(held))
     return described
 
 
@@ -131,8 +60,8 @@ def listed(items):
 def fill(template, notices, **values):
     """The text of TEMPLATE with each @LIBRARY_FIELD@ replaced by that field
     of NOTICES' LIBRARY, as holdings gives them, and each other @NAME@ by
-    VALUES' NAME; the paragraphs of its prose, which begin at the margin or
-    with '- ', wrapped anew to 72 columns, as the values are of any length."""
+    VALUES' NAME; the paragraphs of its prose wrapped anew to 72 columns, as
+    the values are of any length."""
     values.update({f'{library}_{field}': value for library, origin in notices.items()
                    for field, value in origin.items()})
     text = Path(template).read_text(encoding='utf-8')
@@ -140,14 +69,10 @@ def fill(template, notices, **values):
     # Paragraphs of the template, before the values that may hold blank lines go in.
     for paragraph in text.split('\n\n'):
         filled = re.sub(r'@([A-Za-z_]+)@', lambda match: str(values[match[1]]), paragraph)
-        # Prose begins with a word or '- ', unlike a heading in capitals, and
-        # has no lines set in.
-        if re.match(r'(- |[A-Za-z])[^\n]*[a-z]', paragraph) and '\n   ' not in paragraph:
-            filled = '\n'.join(
-                textwrap.fill(' '.join(item.split()), 72, break_on_hyphens=False,
-                              subsequent_indent='  ' if item[:2] == '- ' else '',
-                              break_long_words=False)
-                for item in re.split(r'\n(?=- )', filled))
+        # Prose begins with a word, unlike a heading in capitals.
+        if re.match(r'[A-Za-z][^\n]*[a-z]', paragraph):
+            filled = textwrap.fill(' '.join(filled.split()), 72, break_on_hyphens=False,
+                                   break_long_words=False)
         paragraphs.append(filled)
     return '\n\n'.join(paragraphs)
 

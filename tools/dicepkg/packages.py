@@ -60,7 +60,7 @@ def make(folder, out, asked=None):
     packager = changelog.maintainer() if build.system == 'Linux' else None
     makers = {'deb': lambda work: deb(build, work, out, packager, newest_time()),
               'rpm': lambda work: rpm.make(build, work, out, packager, newest_time()),
-              'tgz': lambda work: archives.make_tgz(build, work, out, packager),
+              'tgz': lambda work: archives.make_tgz(build, work, out),
               'zip': lambda work: archives.make_zip(build, work, out)}
     made = []
     for form in formats(build, asked):

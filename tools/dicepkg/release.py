@@ -37,14 +37,14 @@ DEBIAN = '13'
 
 def check_publisher(publisher):
     """PUBLISHER, who makes the release, names no address where nothing is,
-    which the release would write into its packages and its written offer."""
+    which the release would write into its packages."""
     for pattern in INVENTED_ADDRESSES.read_text(encoding='utf-8').splitlines():
         found = re.search(pattern, publisher)
         if found:
-            raise Refusal(f'The release names its maintainer, {publisher}, in its packages and '
-                          f'in the written offer of the source, and {found[0]} is kept for '
-                          'examples: no mail reaches an address there, and the package tests '
-                          'refuse it. Set DEBEMAIL to your own address.')
+            raise Refusal(f'The release names its maintainer, {publisher}, in its packages, '
+                          f'and {found[0]} is kept for examples: no mail reaches an address '
+                          'there, and the package tests refuse it. Set DEBEMAIL to your own '
+                          'address.')
 
 
 def check_debian(system):
@@ -243,13 +243,8 @@ def release():
         trees[arch] = folder / f'dice-{version}'
         debian.complete(trees[arch], publisher, version, newest_time)
     shutil.copy(source, BUILD / 'debian' / native_arch / f'dice_{version}.orig.tar.gz')
-    # The static dice goes nowhere without the source of the C library
-    # inside it, which its link map names, so that comes first; fetched
-    # anew, for apt to check it against the archive's index of today.
     folders = [debian.build(trees[native_arch], '', source=True)]
     native = builds.read(folders[0])
-    static = notices.holdings(native, static=True)
-    glibc = Path(shutil.copy(notices.glibc_source(static['glibc'], fresh=True), DIST))
     # The other builds, side by side, which keeps the cores busy: each
     # other architecture's Debian package, the Windows build, and the source
     # RPM of the source archive with this machine's RPM of it.
@@ -264,13 +259,11 @@ def release():
         made_rpms = made_rpms.result()
     windows = builds.read(folders[1])
     # What each file holds, as the bill of materials gives it: what the
-    # build's program holds, or, in the static tarball, its static one.
+    # build's program holds.
     files = {}
     for folder in folders:
         build = builds.read(folder)
-        held = {False: notices.contents(build)}
-        if build.static:
-            held[True] = notices.contents(build, static=True)
+        held = notices.contents(build)
         made = packages.make(folder, DIST, ['zip'] if build.system == 'Windows' else
                              ['tgz'] if folder == folders[0] else ['rpm', 'tgz'])
         if build.system == 'Linux':
@@ -278,7 +271,7 @@ def release():
         if folder == folders[0]:
             made += [path for path in made_rpms if not path.name.endswith('.src.rpm')]
         for path in made:
-            files[path.name] = held[bool(build.static) and path.name == build.file_name('tgz')]
+            files[path.name] = held
     # The source: the archive, the Debian source package made of it, and the source RPM.
     for name in debian.source_files(version):
         shutil.copy(BUILD / 'debian' / native_arch / name, DIST)
@@ -287,10 +280,8 @@ def release():
     for path in made_rpms:
         if path.name.endswith('.src.rpm'):
             files[path.name] = 'dice'
-    files[glibc.name] = ('source', static['glibc'])
-    # What the static dice and dice.exe hold of others' code.
-    built_using = {native.debian: files[native.file_name('tgz')],
-                   'win64': files[windows.file_name('zip')]}
+    # What dice.exe holds of others' code.
+    built_using = {'win64': files[windows.file_name('zip')]}
     info = DIST / f'dice-{version}.buildinfo'
     buildinfo.write(DIST, cache, version, found, sorted([native.debian] + list(cross)), needed,
                     built_using, system, info)

@@ -16,8 +16,6 @@ import email.utils
 import hashlib
 import json
 import re
-import subprocess
-import tarfile
 import urllib.parse
 import uuid
 
@@ -50,19 +48,6 @@ def licences(expression, texts):
         {'license': {'name': reference,
                      'text': {'contentType': 'text/plain', 'content': texts[reference]}}}
         for reference in references]
-
-
-def copyright_file(deb):
-    """The text of the copyright file under usr/share/doc/ of DEB, a Debian package."""
-    with subprocess.Popen(['dpkg-deb', '--fsys-tarfile', str(deb)],
-                          stdout=subprocess.PIPE) as unpacked:
-        with tarfile.open(fileobj=unpacked.stdout, mode='r|') as data:
-            for entry in data:
-                if re.fullmatch(r'(\./)?usr/share/doc/[^/]+/copyright', entry.name):
-                    text = data.extractfile(entry).read().decode('utf-8')
-                    unpacked.kill()
-                    return text
-    raise ValueError(f'{deb} holds no copyright file under usr/share/doc/')
 
 
 def dice(version, licence, reference, publisher, file=None):
@@ -103,10 +88,8 @@ def bill(release, version, commit, time, licence, files, system, publisher, buil
     SPDX expression, made on SYSTEM, os-release's fields, by PUBLISHER, 'NAME <ADDRESS>'. FILES
     gives, by name, what each file of the release holds: 'dice' for dice's
     code alone, built or as source; a dict of notices.contents's libraries
-    beside dice's code; a tuple ('source', LIBRARY) for Debian's package of
-    the source of one of those libraries, whose copyright file, which the
-    bill carries whole, gives its terms; or None for a file that holds no
-    code. BUILDINFO names the file that says what made the release."""
+    beside dice's code; or None for a file that holds no code. BUILDINFO
+    names the file that says what made the release."""
     name, address = email.utils.parseaddr(publisher)
     publisher = {'name': name, 'contact': [{'name': name, 'email': address}]}
     components = []
@@ -123,16 +106,6 @@ def bill(release, version, commit, time, licence, files, system, publisher, buil
                         f'{described["holds"]}, of the Debian package {described["package"]} '
                         f'{described["version"]}')
                 for key, described in sorted(holds.items())]
-        elif holds is not None:
-            # Debian's own package, as Debian made it.
-            source = holds[1]
-            terms = f'LicenseRef-{source["origin"]}-source-copyright'
-            component.update(supplier=supplier(system), version=source['source'])
-            component['components'] = [library(
-                system, dict(source, licence=terms,
-                             texts={terms: copyright_file(release / file)}),
-                f'{file}#{source["origin"]}',
-                'its source, with the changes that Debian built it with')]
         components.append(component)
     time = datetime.datetime.fromtimestamp(int(time), datetime.timezone.utc)
     root = dict(dice(version, licence, 'dice', publisher), properties=[
