@@ -57,7 +57,7 @@ docs=$work/root/usr/share/doc/dice
 gzip -t "$work/root/usr/share/man/man1/dice.1.gz" || fail "the manual page is not gzipped"
 head -n 1 "$docs/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
     fail "the copyright file is not in the machine-readable format"
-grep -qx 'License: MIT' "$docs/copyright" || fail "the copyright file names no MIT licence"
+grep -qx 'License: Expat' "$docs/copyright" || fail "the copyright file does not name the licence Expat, as DEP-5 names MIT's"
 # The licence's terms, as LICENSE gives them, set in as the format sets them.
 sed -n '/^Permission/,$s/^$/./;/^Permission/,$s/^/ /p' "$(dirname "$0")/../LICENSE" >"$work/terms"
 holds_whole "$docs/copyright" "$work/terms" || fail "the copyright file does not hold LICENSE's terms"
