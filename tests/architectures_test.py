@@ -2,9 +2,10 @@
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
 """A table of faults that tests/architectures_check.py must find, each of
-one change made to a copy of architectures.json and CHANGELOG.md with a step
-left out, where it finds none in the files as they are, nor in a change
-made with all its steps."""
+one change made to an architectures.json and a CHANGELOG.md of its own with
+a step left out, where it finds none in the files as they are, nor in a
+change made with all its steps. The project's own files are not read: a
+release renames their ## [Unreleased]."""
 
 import json
 import subprocess
@@ -13,9 +14,27 @@ import unittest
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
-TOP = HERE.parent
-ARCHES = json.loads((TOP / 'architectures.json').read_text(encoding='utf-8'))
-CHANGELOG = (TOP / 'CHANGELOG.md').read_text(encoding='utf-8')
+ARCHES = {'amd64': {'calls': []}, 'armel': {'calls': []}, 's390x': {'calls': []}}
+CHANGELOG = """# Changelog
+
+## [Unreleased]
+
+### Added
+
+- Packages for 32-bit ARM with software floating point (armel).
+
+## [1.1.0] - 2026-12-10
+
+### Added
+
+- Packages for IBM Z (s390x).
+
+## [1.0.0] - 2026-12-01
+
+### Added
+
+- Packages for x86-64 (amd64).
+"""
 UNRELEASED = '## [Unreleased]\n'
 
 
@@ -42,6 +61,10 @@ CHANGES = [
     ('armel no longer released, without a line',
      dict(ARCHES, armel=dict(ARCHES['armel'], released=False)), CHANGELOG,
      'does not release armel, which CHANGELOG.md adds in [Unreleased]'),
+    ('armel no longer released, without a line, once released',
+     dict(ARCHES, armel=dict(ARCHES['armel'], released=False)),
+     CHANGELOG.replace(UNRELEASED, '## [1.2.0] - 2026-12-15\n'),
+     'does not release armel, which CHANGELOG.md adds in [1.2.0]'),
     ('mips64el added without a line', dict(ARCHES, mips64el={'calls': []}), CHANGELOG,
      'architectures.json releases mips64el, which no ### Added of CHANGELOG.md names since it '
      'was last removed: add a line that names mips64el under ### Added in ## [Unreleased]'),

@@ -1,14 +1,17 @@
 #!/usr/bin/python3
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
-"""Fails unless the documents, the notice that ships and the RPM recipe
-state each fact of the build as its home does: the least CMake of the plain
-sequence (cmake_minimum_required), that of the presets (CMakePresets.json),
-the C++ standard and the least GoogleTest, which the configure passes in.
-Each statement of the table below must stand where it says, and every
-"C++NN" and "CMake X or later" in the documents must be one of the facts.
-Prints every stale statement at once, each with its file and what to mend.
-Usage: build_facts.py --top TOP --cmake VERSION --cxx STANDARD --gtest VERSION"""
+"""Fails unless the documents, the notice that ships and the packages'
+recipes state each fact of the build as its home does: the version of dice
+(project()), the least CMake of the plain sequence (cmake_minimum_required),
+that of the presets (CMakePresets.json), the C++ standard and the least
+GoogleTest, which the configure passes in. Each statement of the table
+below must stand where it says, every "C++NN" and "CMake X or later" in the
+documents must be one of the facts, and so must each least version in
+debian/control's Build-Depends. Prints every stale statement at once, each
+with its file and what to mend.
+Usage: build_facts.py --top TOP --version VERSION --cmake VERSION --cxx STANDARD
+    --gtest VERSION"""
 
 import argparse
 import json
@@ -16,8 +19,11 @@ import re
 import sys
 from pathlib import Path
 
+from debian import deb822
+
 # Each fact: what it is, and its home.
 FACTS = {
+    'version': ('the version of dice', 'project() in CMakeLists.txt'),
     'cmake': ('the least CMake of the plain sequence', 'cmake_minimum_required in CMakeLists.txt'),
     'presets': ('the least CMake of the presets', 'cmakeMinimumRequired in CMakePresets.json'),
     'cxx': ('the C++ standard', 'DICE_CXX_STANDARD in cmake/DiceBuildOptions.cmake'),
@@ -32,7 +38,11 @@ STATEMENTS = [
     ('CONTRIBUTING.md', r'the tests too, which need GoogleTest ([0-9.]+) or later', 'gtest'),
     ('packaging/dice.spec', r'BuildRequires: cmake >= ([0-9.]+)', 'cmake'),
     ('packaging/dice.spec', r'BuildRequires: gtest-devel >= ([0-9.]+)', 'gtest'),
+    # The newest entry's, the upstream part of its version.
+    ('debian/changelog', r'^dice \(([^)]*)-[^-)]*\)', 'version'),
 ]
+# The fact that the least version of each package in Build-Depends must be.
+BUILD_DEPENDS = {'cmake': 'cmake', 'libgtest-dev': 'gtest'}
 # The documents in which any C++ standard, or any least CMake, is one of the facts.
 DOCUMENTS = ['README.md', 'CONTRIBUTING.md', 'RELEASE-FILES.md', 'man/dice.1.in',
              'notices/THIRD-PARTY.txt.in', 'windows/README.txt']
@@ -61,6 +71,22 @@ def findings(top, facts):
             if found[1] != facts[fact]:
                 yield (f'{name} says "{found[0]}", where {what} is {facts[fact]}, as {home} '
                        f'says: change {name} with {home}')
+    control = next(deb822.Deb822.iter_paragraphs((top / 'debian/control').read_text(
+        encoding='utf-8').splitlines(True)))
+    for alternatives in deb822.PkgRelation.parse_relations(control['Build-Depends']):
+        for package in alternatives:
+            operator, version = package['version'] or (None, None)
+            if operator not in ('>=', '>>'):
+                continue
+            fact = BUILD_DEPENDS.get(package['name'])
+            stated = f'{package["name"]} ({operator} {version})'
+            if not fact:
+                yield (f'debian/control\'s Build-Depends says "{stated}", which no fact holds: '
+                       'take the version out, or hold it in tests/build_facts.py')
+            elif version != facts[fact]:
+                what, home = FACTS[fact]
+                yield (f'debian/control\'s Build-Depends says "{stated}", where {what} is '
+                       f'{facts[fact]}, as {home} says: change debian/control with {home}')
     # The rest, which the table does not hold.
     for name in DOCUMENTS:
         text = flat(name)
@@ -83,19 +109,21 @@ def findings(top, facts):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n\n', 1)[0])
     parser.add_argument('--top', type=Path, required=True)
+    parser.add_argument('--version', required=True)
     parser.add_argument('--cmake', required=True)
     parser.add_argument('--cxx', required=True)
     parser.add_argument('--gtest', required=True)
     given = parser.parse_args()
-    facts = {'cmake': given.cmake, 'cxx': given.cxx, 'gtest': given.gtest,
+    facts = {'version': given.version, 'cmake': given.cmake, 'cxx': given.cxx, 'gtest': given.gtest,
              'presets': presets_least(given.top)}
     found = list(findings(given.top, facts))
     for finding in found:
         print(finding)
     if found:
         sys.exit(1)
-    print('The documents, the notice and the RPM recipe state the facts of the build as their '
-          'homes do: ' + ', '.join(f'{FACTS[fact][0]} {value}' for fact, value in facts.items()))
+    print("The documents, the notice and the packages' recipes state the facts of the build as "
+          'their homes do: '
+          + ', '.join(f'{FACTS[fact][0]} {value}' for fact, value in facts.items()))
 
 
 if __name__ == '__main__':

@@ -5,7 +5,7 @@
 files that it reads, each of a fact changed in its home or one copy of it
 left stale, where it finds none in the files as they are, which state the
 homes that the configure passes in, as to build_facts.py.
-Usage: build_facts_test.py --cmake VERSION --cxx STANDARD --gtest VERSION"""
+Usage: build_facts_test.py --version VERSION --cmake VERSION --cxx STANDARD --gtest VERSION"""
 
 import argparse
 import json
@@ -23,7 +23,7 @@ import build_facts  # noqa: E402
 
 TOP = HERE.parent
 FILES = sorted({name for name, _, _ in build_facts.STATEMENTS} | set(build_facts.DOCUMENTS)
-               | {'CMakePresets.json'})
+               | {'CMakePresets.json', 'debian/control'})
 PRESETS = json.loads((TOP / 'CMakePresets.json').read_text(encoding='utf-8'))
 
 
@@ -54,9 +54,10 @@ def faults(homes):
     """Each fault: its name, the homes as the configure passes them, a
     change to the files or None, and the words that its failure must print,
     each on a line; the files as they are state HOMES."""
-    cmake, cxx, gtest = homes['cmake'], homes['cxx'], homes['gtest']
+    version, cmake, cxx, gtest = homes['version'], homes['cmake'], homes['cxx'], homes['gtest']
     presets_least = build_facts.presets_least(TOP)
     newer = dict(homes, cmake=raised(cmake, 2), cxx=str(int(cxx) + 3))
+    next_version = raised(version, 1)
     return [
         ('as they are', homes, None, []),
         (f'C++{newer["cxx"]} and CMake {newer["cmake"]} in the homes alone', newer, None, [
@@ -68,6 +69,20 @@ def faults(homes):
             f'where the C++ standard is {newer["cxx"]}',
             f'packaging/dice.spec says "BuildRequires: cmake >= {cmake}", where the least CMake '
             f'of the plain sequence is {newer["cmake"]}']),
+        (f'version {next_version} in project() alone', dict(homes, version=next_version), None,
+         [f'debian/changelog says "dice ({version}-',
+          f'where the version of dice is {next_version}, as project() in CMakeLists.txt says: '
+          'change debian/changelog with project() in CMakeLists.txt']),
+        ('Build-Depends\' CMake raised alone', homes,
+         edit('debian/control', ' cmake,', f' cmake (>= {raised(cmake, 2)}),'),
+         [f'debian/control\'s Build-Depends says "cmake (>= {raised(cmake, 2)})", where the least '
+          f'CMake of the plain sequence is {cmake}, as cmake_minimum_required in CMakeLists.txt '
+          'says']),
+        ('Build-Depends\' GoogleTest at its least', homes,
+         edit('debian/control', 'libgtest-dev <', f'libgtest-dev (>= {gtest}) <'), []),
+        ('a least version in Build-Depends that no fact holds', homes,
+         edit('debian/control', 'ninja-build,', 'ninja-build (>= 1.10),'),
+         ['debian/control\'s Build-Depends says "ninja-build (>= 1.10)", which no fact holds']),
         ('the presets\' CMake raised alone', homes, presets(raised(presets_least, 1)), [
             f'README.md says "the presets need CMake {presets_least} or later", where the least '
             f'CMake of the presets is {raised(presets_least, 1)}, as cmakeMinimumRequired in '
@@ -121,7 +136,7 @@ class BuildFacts(unittest.TestCase):
 
 if __name__ == '__main__':
     parser = argparse.ArgumentParser(description=__doc__.split('\n\n', 1)[0])
-    for fact in ('cmake', 'cxx', 'gtest'):
+    for fact in ('version', 'cmake', 'cxx', 'gtest'):
         parser.add_argument(f'--{fact}', required=True)
     HOMES = vars(parser.parse_args())
     unittest.main(argv=sys.argv[:1])

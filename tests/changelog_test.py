@@ -2,9 +2,10 @@
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
 """A table of the dates that the tools and the build read off a CHANGELOG.md
-whose releases each have a day of their own: the packages' changelogs,
-made after the newest release's day, before it, or at no time; the release's
-date, which the release holds to today; and the manual page's date."""
+whose releases each have a day of their own, or set in a Debian changelog:
+the packages' changelogs, made after the newest release's day, before it,
+or at no time; the release's date, which the release holds to today; and
+the manual page's date."""
 
 import datetime
 import email.utils
@@ -46,16 +47,25 @@ BEFORE = datetime.datetime(2026, 12, 14, 9, 30, tzinfo=UTC)
 MIDNIGHTS = {version: datetime.datetime(2026, 12, day, tzinfo=UTC)
              for version, day in (('1.2.0', 15), ('1.1.0', 10), ('1.0.0', 1))}
 PACKAGER = 'A <a@dice.test>'
+DEBIAN = """dice (1.2.0-1) unstable; urgency=medium
+
+  * New upstream release.
+
+ -- B <b@dice.test>  Tue, 15 Dec 2026 00:00:00 +0000
+
+dice (1.1.0-2) unstable; urgency=medium
+
+  * Initial release.
+
+ -- C <c@dice.test>  Thu, 10 Dec 2026 00:00:00 +0000
+"""
 
 
 def debian(made):
-    """Each entry of the Debian changelog made at MADE, or at no time, as
-    (version, time signed)."""
-    text = changelog.debian(PACKAGER, '1.2.0', made and int(made.timestamp()), '7')
-    # The release's version, where the entry has the revision given.
-    return [(block.version.upstream_version if block.version.debian_revision == '7'
-             else f'{block.version}, not of revision 7',
-             email.utils.parsedate_to_datetime(block.date))
+    """Each entry of the Debian changelog above signed at MADE, or at no
+    time, as (version, time signed, signer)."""
+    text = changelog.debian(DEBIAN, PACKAGER, '1.2.0', made and int(made.timestamp()))
+    return [(str(block.version), email.utils.parsedate_to_datetime(block.date), block.author)
             for block in debian_changelog.Changelog(text, strict=True)]
 
 
@@ -88,13 +98,11 @@ def page_date(work):
 # Each date: its name, what reads it off CHANGELOG.md in the folder WORK,
 # and what it must be.
 DATES = [
-    ("the Debian changelog's, made after the newest release's day",
-     lambda work: debian(AFTER),
-     [('1.2.0', AFTER), ('1.1.0', MIDNIGHTS['1.1.0']), ('1.0.0', MIDNIGHTS['1.0.0'])]),
-    ("the Debian changelog's, made before the newest release's day",
-     lambda work: debian(BEFORE), list(MIDNIGHTS.items())),
-    ("the Debian changelog's, made at no time", lambda work: debian(None),
-     list(MIDNIGHTS.items())),
+    ("the Debian changelog's, signed after the newest release's day", lambda work: debian(AFTER),
+     [('1.2.0-1', AFTER, PACKAGER), ('1.1.0-2', MIDNIGHTS['1.1.0'], 'C <c@dice.test>')]),
+    ("the Debian changelog's, signed at no time", lambda work: debian(None),
+     [('1.2.0-1', MIDNIGHTS['1.2.0'], PACKAGER),
+      ('1.1.0-2', MIDNIGHTS['1.1.0'], 'C <c@dice.test>')]),
     ("the RPM changelog's, made after the newest release's day", lambda work: rpm(AFTER),
      [('1.2.0', AFTER.date()), ('1.1.0', datetime.date(2026, 12, 10)),
       ('1.0.0', datetime.date(2026, 12, 1))]),

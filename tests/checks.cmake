@@ -58,14 +58,14 @@ if(NOT CMAKE_CROSSCOMPILING)
     # CHANGELOG.md's notes add and have not removed; and the faults that it must find.
     add_test(NAME architectures COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/architectures_check.py")
     add_test(NAME architectures_faults COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/architectures_test.py")
-    # The documents and the RPM recipe state the least CMake of each way of
-    # building, the C++ standard and the least GoogleTest as their homes do; and the faults
-    # that it must find.
+    # The documents and the packages' recipes state the version, the least
+    # CMake of each way of building, the C++ standard and the least GoogleTest as their homes
+    # do; and the faults that it must find.
     add_test(NAME build_facts COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/build_facts.py"
-                                      --top "${PROJECT_SOURCE_DIR}" --cmake "${CMAKE_MINIMUM_REQUIRED_VERSION}"
+                                      --top "${PROJECT_SOURCE_DIR}" --version "${PROJECT_VERSION}" --cmake "${CMAKE_MINIMUM_REQUIRED_VERSION}"
                                       --cxx "${DICE_CXX_STANDARD}" --gtest "${DICE_GTEST_LEAST}")
     add_test(NAME build_facts_faults COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/build_facts_test.py"
-                                             --cmake "${CMAKE_MINIMUM_REQUIRED_VERSION}" --cxx "${DICE_CXX_STANDARD}"
+                                             --version "${PROJECT_VERSION}" --cmake "${CMAKE_MINIMUM_REQUIRED_VERSION}" --cxx "${DICE_CXX_STANDARD}"
                                              --gtest "${DICE_GTEST_LEAST}")
     # The faults that tests/sbom_check.py finds in a bill of materials that tools/dicepkg/sbom.py makes.
     add_test(NAME sbom_faults COMMAND /usr/bin/python3 "${CMAKE_CURRENT_SOURCE_DIR}/sbom_test.py")

@@ -3,10 +3,10 @@
 # SPDX-License-Identifier: MIT
 # Has dpkg-buildpackage build the Debian package for the build tree's
 # architecture, and fails unless it holds the binary, its gzipped manual
-# page, the copyright file and the changelogs, Debian's and the project's,
-# alone, its control fields and documents are what Debian expects, lintian
-# finds nothing, and the dice inside it is hardened as Debian builds and
-# prints what the built one prints.
+# page, the copyright file, the changelogs, Debian's and the project's, and
+# lintian's overrides alone, its control fields and documents are what
+# Debian expects, lintian finds nothing, and the dice inside it is hardened
+# as Debian builds and prints what the built one prints.
 # Usage: deb_package.sh --packager PACKAGER --dpkg-deb DPKG_DEB --lintian LINTIAN --readelf READELF
 #     --hardening-check HARDENING_CHECK --flags FLAGS --build BUILD_DIR --dice DICE [-- EMULATOR...]
 # where FLAGS (split at spaces) are those that Debian builds with on the
@@ -27,6 +27,7 @@ expected='./usr/bin/dice
 ./usr/share/doc/dice/changelog.Debian.gz
 ./usr/share/doc/dice/changelog.gz
 ./usr/share/doc/dice/copyright
+./usr/share/lintian/overrides/dice
 ./usr/share/man/man1/dice.1.gz'
 [ "$files" = "$expected" ] || fail "the package holds: $files"
 "$dpkg_deb" -c "$deb" | awk '{ print $1, $6 }' | standard_modes
@@ -57,7 +58,7 @@ docs=$work/root/usr/share/doc/dice
 gzip -t "$work/root/usr/share/man/man1/dice.1.gz" || fail "the manual page is not gzipped"
 head -n 1 "$docs/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
     fail "the copyright file is not in the machine-readable format"
-grep -qx 'License: MIT' "$docs/copyright" || fail "the copyright file names no MIT licence"
+grep -qx 'License: Expat' "$docs/copyright" || fail "the copyright file does not name the licence Expat, as DEP-5 names MIT's"
 # The licence's terms, as LICENSE gives them, set in as the format sets them.
 sed -n '/^Permission/,$s/^$/./;/^Permission/,$s/^/ /p' "$(dirname "$0")/../LICENSE" >"$work/terms"
 holds_whole "$docs/copyright" "$work/terms" || fail "the copyright file does not hold LICENSE's terms"

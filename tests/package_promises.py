@@ -5,10 +5,10 @@
 from the build in BUILD_DIR, keeps what every package promises (CHECKS):
 every entry of its archives, folders among them, carries SOURCE_DATE_EPOCH
 as its time; its changelog has an entry for each release of CHANGELOG.md,
-newest first; it is of the architecture that the build is for, as its
-package.json says, not of the machine's; and each licence that a Files
-paragraph of a machine-readable copyright file in it names has its text in
-that file.
+newest first, or, in a deb, for each of debian/changelog; it is of the
+architecture that the build is for, as its package.json says, not of the
+machine's; and each licence that a Files paragraph of a machine-readable
+copyright file in it names has its text in that file.
 
 SOURCE_DATE_EPOCH is the environment's, with which the test made the
 package; with --release, the one that the buildinfo of that release's
@@ -104,21 +104,29 @@ def times(package):
             if time != wanted]
 
 
+def debian_versions(text):
+    return [str(block.version) for block in changelog.Changelog(text, strict=True)]
+
+
 def changelog_versions(package):
     """The versions of the package's changelog entries, in its order, each
     as the changelog writes a release of dice."""
     if package.form == 'deb':
-        text = gzip.decompress(debfile.DebFile(str(package.path)).data.get_content(
-            f'{DOCS}/changelog.Debian.gz')).decode('utf-8')
-        return [block.version.upstream_version
-                for block in changelog.Changelog(text, strict=True)]
+        return debian_versions(gzip.decompress(debfile.DebFile(str(package.path)).data.get_content(
+            f'{DOCS}/changelog.Debian.gz')).decode('utf-8'))
     names = run('rpm', '-qp', '--queryformat', '[%{CHANGELOGNAME}\n]', str(package.path))
     return [re.sub(r'-1$', '', name.rsplit(' - ', 1)[-1]) for name in names.splitlines()]
 
 
 def changelog_entries(package):
-    """One entry for each release of CHANGELOG.md, newest first."""
-    found, wanted = changelog_versions(package), released()
+    """One entry for each release of CHANGELOG.md, newest first, or in a
+    deb, for each entry of debian/changelog, Debian's own record."""
+    found = changelog_versions(package)
+    if package.form == 'deb':
+        wanted = debian_versions((TOP / 'debian/changelog').read_text(encoding='utf-8'))
+        return [] if found == wanted else [
+            f'its changelog has entries for {found}, and debian/changelog for {wanted}']
+    wanted = released()
     return [] if found == wanted else [
         f'its changelog has entries for {found}, and CHANGELOG.md releases {wanted}']
 
@@ -185,7 +193,7 @@ def licence_texts(package):
 # Each promise, by name, with the formats that keep it.
 CHECKS = [
     ('every entry carries SOURCE_DATE_EPOCH', ('deb', 'rpm', 'tgz', 'zip'), times),
-    ("one changelog entry for each release of CHANGELOG.md", ('deb', 'rpm'), changelog_entries),
+    ("one changelog entry for each release", ('deb', 'rpm'), changelog_entries),
     ("the build's architecture", ('deb', 'rpm', 'tgz'), architecture),
     ('the text of every licence named', ('deb', 'zip'), licence_texts),
 ]

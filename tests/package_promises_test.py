@@ -92,7 +92,7 @@ def stage(work, made, files):
 
 
 def deb(work, made):
-    log = ''.join(f'dice ({version}) unstable; urgency=medium\n\n  * Notes.\n\n'
+    log = ''.join(f'dice ({version}-1) unstable; urgency=medium\n\n  * Notes.\n\n'
                   f' -- A <a@dice.test>  {email.utils.format_datetime(signed(version))}\n\n'
                   for version in made.versions)
     root = stage(work, made, {
@@ -172,12 +172,12 @@ FAULTS = [
      {'times': {'dice-1.2.0-Linux-armv7l/bin/dice': EPOCH + 1}}, 'bin/dice has the time'),
     ('a file of the ZIP two seconds before SOURCE_DATE_EPOCH', 'zip',
      {'times': {'dice-1.2.0-win64/dice.exe': EPOCH - 2}}, 'dice.exe has the time'),
-    ('a deb whose changelog lacks the oldest release', 'deb', {'versions': VERSIONS[:-1]},
-     "its changelog has entries for ['1.2.0', '1.1.0']"),
-    ('a deb whose changelog lacks a release between others', 'deb',
-     {'versions': VERSIONS[::2]}, "its changelog has entries for ['1.2.0', '1.0.0']"),
+    ('a deb whose changelog lacks the oldest revision', 'deb', {'versions': VERSIONS[:-1]},
+     "its changelog has entries for ['1.2.0-1', '1.1.0-1'], and debian/changelog for"),
+    ('a deb whose changelog lacks a revision between others', 'deb',
+     {'versions': VERSIONS[::2]}, "its changelog has entries for ['1.2.0-1', '1.0.0-1']"),
     ('a deb whose changelog is oldest first', 'deb', {'versions': VERSIONS[::-1]},
-     "its changelog has entries for ['1.0.0', '1.1.0', '1.2.0']"),
+     "its changelog has entries for ['1.0.0-1', '1.1.0-1', '1.2.0-1']"),
     ('an RPM whose changelog lacks the oldest release', 'rpm', {'versions': VERSIONS[:-1]},
      "its changelog has entries for ['1.2.0', '1.1.0']"),
     ("a deb of the machine's architecture", 'deb', {'arch': MACHINE},
@@ -202,6 +202,11 @@ class Faults(unittest.TestCase):
         self.top = Path(tempfile.mkdtemp())
         self.addCleanup(shutil.rmtree, self.top)
         (self.top / 'CHANGELOG.md').write_text(CHANGELOG)
+        (self.top / 'debian').mkdir()
+        (self.top / 'debian/changelog').write_text(''.join(
+            f'dice ({version}-1) unstable; urgency=medium\n\n  * Notes.\n\n'
+            f' -- B <b@dice.test>  {email.utils.format_datetime(signed(version))}\n\n'
+            for version in VERSIONS))
         shutil.copy(REPO / 'architectures.json', self.top)
         patch = mock.patch.object(package_promises, 'TOP', self.top)
         patch.start()

@@ -287,6 +287,14 @@ class Uninstalled:
         return types.SimpleNamespace(name=name, current_ver=None)
 
 
+DEBIAN_LOG = """dice (1.3.0-1) {suite}; urgency=medium
+
+  * Initial release.
+
+ -- A <a@dice.test>  Tue, 15 Dec 2026 00:00:00 +0000
+"""
+
+
 # Each refusal: its name, what brings it about in the folder WORK, the call
 # that it stops, and what it says.
 REFUSALS = [
@@ -305,6 +313,14 @@ REFUSALS = [
      lambda work: changelog.maintainer(), 'no e-mail address: it takes the form user@host.domain'),
     ('CHANGELOG.md without the version', None, lambda work: changelog.newest('0.0.0'),
      "CHANGELOG.md's newest release is not 0.0.0: add its notes there first"),
+    ('debian/changelog without the version', None,
+     lambda work: changelog.debian_log(DEBIAN_LOG.format(suite='unstable'), '1.4.0'),
+     "debian/changelog's newest entry is 1.3.0-1, not of 1.4.0: add one, as CONTRIBUTING.md "
+     'says: dch -v 1.4.0-1 "New upstream release."'),
+    ('debian/changelog without a suite', None,
+     lambda work: release.check_suite(changelog.debian_log(DEBIAN_LOG.format(suite='UNRELEASED'),
+                                                           '1.3.0')[0]),
+     'debian/changelog names no suite for 1.3.0-1'),
     ('a release dated after today', None,
      lambda work: release.check_date(changelog.releases()[0].version,
                                      the_day_before(changelog.releases()[0].date)),

@@ -10,8 +10,9 @@ releases, which stay, so that apt and dnf can upgrade and still install an
 older version; a package that stands there already must be the same.
 The keyring package, dice-archive-keyring, which installs the keys of
 keys/dice-archive.asc as /usr/share/keyrings/dice-archive-keyring.asc, goes
-into pool/ too, its version the number of commits that changed that file,
-and the file itself beside dists/, for a user's first install.
+into pool/ too, with its source package, its version the number of commits
+that changed that file, and the file itself beside dists/, for a user's
+first install.
 apt-ftparchive then indexes the pool in dists/stable/ anew, packages and
 sources, and createrepo_c the RPMs in rpm/repodata/. gpg signs the
 Release, as InRelease and Release.gpg, and rpm/repodata/repomd.xml, as

@@ -32,8 +32,10 @@ class Build:
 
     def file_name(self, form):
         """The name of this build's package of FORM."""
-        return {'deb': f'dice_{self.version}-{debian.REVISION}_{self.debian}.deb',
-                'rpm': f'dice-{self.version}-1.{self.rpm}.rpm',
+        if form == 'deb':
+            # Its revision is debian/changelog's, which a build of another version has not.
+            return f'dice_{self.version}-{debian.revision(self.version)}_{self.debian}.deb'
+        return {'rpm': f'dice-{self.version}-1.{self.rpm}.rpm',
                 'tgz': f'dice-{self.version}-Linux-{self.processor}.tar.gz',
                 'zip': f'dice-{self.version}-win64.zip'}[form]
 

@@ -1,7 +1,7 @@
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
-"""CHANGELOG.md's releases, in "Keep a Changelog" layout, the packages'
-changelogs made from them, and whoever signs those."""
+"""CHANGELOG.md's releases, in "Keep a Changelog" layout, the RPM's
+changelog made from them, Debian's signed, and whoever signs those."""
 
 import dataclasses
 import datetime
@@ -66,16 +66,15 @@ def maintainer():
     return f'{name} <{address}>'
 
 
-def entries(form, version, newest_time):
+def entries(version, newest_time):
     """Each release, oldest first, as (release, time signed, lines), its
-    lines laid out as FORM, 'debian' or 'rpm', has them: signed at midnight
+    lines laid out as the RPM's %changelog has them: signed at midnight
     UTC of its date, or the newest at NEWEST_TIME (seconds since 1970) where
     that is later, so that a release made on the day of the one before it
     is dated after it. CHANGELOG.md's newest release must be VERSION."""
     notes = releases()
     newest(version)
-    section, item, more = ('  * {}:', '    - {}', '      {}') if form == 'debian' else (
-        '- {}:', '  - {}', '    {}')
+    section, item, more = '- {}:', '  - {}', '    {}'
     for number, release in enumerate(reversed(notes)):
         signed = datetime.datetime.combine(release.date, datetime.time(), datetime.timezone.utc)
         if number == len(notes) - 1 and newest_time is not None:
@@ -87,15 +86,27 @@ def entries(form, version, newest_time):
         yield release, signed, lines
 
 
-def debian(packager, version, newest_time, revision):
-    """The Debian changelog, as Debian's policy lays it out, signed by
-    PACKAGER, each release's version with the Debian REVISION."""
-    log = changelog.Changelog()
-    for release, signed, lines in entries('debian', version, newest_time):
-        log.new_block(package='dice', version=f'{release.version}-{revision}',
-                      distributions='unstable',
-                      urgency='medium', author=packager, date=email.utils.format_datetime(signed),
-                      changes=[''] + lines + [''])
+def debian_log(text, version):
+    """TEXT, a Debian changelog, whose newest entry must be of the upstream
+    VERSION."""
+    log = changelog.Changelog(text, strict=True)
+    if not len(log) or log[0].version.upstream_version != version:
+        found = log[0].version if len(log) else 'no entry'
+        raise Refusal(f"debian/changelog's newest entry is {found}, not of {version}: add one, "
+                      f'as CONTRIBUTING.md says: dch -v {version}-1 "New upstream release."')
+    return log
+
+
+def debian(text, packager, version, newest_time):
+    """TEXT, the Debian changelog as committed, its newest entry, which must
+    be of VERSION, signed by PACKAGER, who makes the package, as dch
+    --release signs it: at NEWEST_TIME (seconds since 1970), where given.
+    The older entries stand as they were released."""
+    log = debian_log(text, version)
+    log[0].author = packager
+    if newest_time is not None:
+        log[0].date = email.utils.format_datetime(
+            datetime.datetime.fromtimestamp(int(newest_time), datetime.timezone.utc))
     return str(log).rstrip('\n') + '\n'
 
 
@@ -104,4 +115,4 @@ def rpm(packager, version, newest_time):
     return '\n'.join(reversed([
         f'* {signed:%a %b %d %Y} {packager} - {release.version}-1\n'
         + ''.join(f'{line}\n' for line in lines)
-        for release, signed, lines in entries('rpm', version, newest_time)]))
+        for release, signed, lines in entries(version, newest_time)]))

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 """The Debian packages, which dpkg-buildpackage builds from a copy of the
 source whose debian/ this completes with whoever makes them: the
-changelog, made from CHANGELOG.md, and the maintainer."""
+maintainer, who signs the changelog's newest entry."""
 
 import os
 import re
@@ -11,14 +11,23 @@ import subprocess
 
 from dicepkg import TOP, Refusal, changelog, dpkg_architecture, run
 
-# The Debian revision of every release: the project packages each version once.
-REVISION = '1'
+CHANGELOG = TOP / 'debian/changelog'
+
+
+def newest(version):
+    """debian/changelog's newest entry, which must be of VERSION."""
+    return changelog.debian_log(CHANGELOG.read_text(encoding='utf-8'), version)[0]
+
+
+def revision(version):
+    """The Debian revision of VERSION, debian/changelog's newest."""
+    return newest(version).version.debian_revision
 
 
 def source_files(version):
     """The files of the source package of VERSION."""
-    return [f'dice_{version}.orig.tar.gz', f'dice_{version}-{REVISION}.dsc',
-            f'dice_{version}-{REVISION}.debian.tar.xz']
+    return [f'dice_{version}.orig.tar.gz', f'dice_{version}-{revision(version)}.dsc',
+            f'dice_{version}-{revision(version)}.debian.tar.xz']
 
 
 def copy_source(tree):
@@ -43,15 +52,16 @@ def copy_source(tree):
 
 
 def complete(tree, packager, version, newest_time):
-    """TREE's debian/ with the changelog and the maintainer, PACKAGER."""
+    """TREE's debian/ with the maintainer, PACKAGER, who signs its changelog."""
     control = tree / 'debian/control'
     text, found = re.subn(r'^(Source: .*\n)', rf'\1Maintainer: {packager}\n',
                           control.read_text(encoding='utf-8'), count=1, flags=re.MULTILINE)
     if not found:
         raise Refusal(f'{control} has no Source field to add the maintainer to')
     control.write_text(text, encoding='utf-8')
-    (tree / 'debian/changelog').write_text(
-        changelog.debian(packager, version, newest_time, REVISION), encoding='utf-8')
+    log = tree / 'debian/changelog'
+    log.write_text(changelog.debian(log.read_text(encoding='utf-8'), packager, version,
+                                    newest_time), encoding='utf-8')
 
 
 def build(tree, arch, source=False):

@@ -100,8 +100,9 @@ def signers():
 
 
 def keyring(pool):
-    """The keyring package of keys/dice-archive.asc in the folder POOL,
-    built by dpkg-buildpackage where its version is new: version N for the
+    """The keyring package of keys/dice-archive.asc, and its source package,
+    in the folder POOL, built by dpkg-buildpackage where its version is new:
+    version N for the
     Nth commit that changed the file, whose subjects are its changelog,
     signed by their authors. A version that stands there already must hold
     the same keys."""
@@ -141,6 +142,9 @@ def keyring(pool):
         newest = history[0].split('\0')[0]
         control.write_text(control.read_text(encoding='utf-8').replace(
             '\nSection:', f'\nMaintainer: {newest}\nSection:', 1), encoding='utf-8')
-        run('dpkg-buildpackage', '-b', '-us', '-uc', cwd=tree)
+        run('dpkg-buildpackage', '--build=source,all', '-us', '-uc', cwd=tree)
         deb.parent.mkdir(parents=True, exist_ok=True)
-        shutil.copyfile(Path(work, deb.name), deb)
+        # The package goes in last: the test above takes it for all three.
+        for name in (f'{KEYRING}_{len(history)}.tar.xz', f'{KEYRING}_{len(history)}.dsc',
+                     deb.name):
+            shutil.copyfile(Path(work, name), pool / name)

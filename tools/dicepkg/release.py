@@ -90,6 +90,14 @@ def check_date(version, today):
         raise Refusal(f'CHANGELOG.md dates {version} on {released}, after today, {today}')
 
 
+def check_suite(entry):
+    """ENTRY, debian/changelog's newest, names the suite that its source
+    package is uploaded to as it is released."""
+    if entry.distributions == 'UNRELEASED':
+        raise Refusal(f'debian/changelog names no suite for {entry.version}: the release\'s '
+                      'source package is uploaded as it is. Run dch --release, and commit it.')
+
+
 def commit():
     """The commit that the release is made of; a checkout holds no changes."""
     found = builds.commit()
@@ -214,6 +222,7 @@ def release():
     version = builds.version()
     # By the clock of the machine that makes it, as the release can be no older.
     check_date(version, datetime.datetime.now(datetime.timezone.utc).date())
+    check_suite(debian.newest(version))
     # Every time stamp in the packages, and in the source archive, which git
     # gives the commit's time, is the time of the release's commit, which a
     # checkout and its source archive both hold, so that both give one release.

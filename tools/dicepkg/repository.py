@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 """The repositories of dice's releases, signed with the project's OpenPGP
 keys: apt's, of their Debian packages and source packages, and of the
-keyring package of those keys, in pool/, indexed by apt-ftparchive in
+keyring package of those keys and its source, in pool/, indexed by apt-ftparchive in
 dists/; and dnf's, of their RPMs and source RPMs, each signed by rpmsign,
 in rpm/, indexed by createrepo_c."""
 
@@ -130,7 +130,7 @@ def index(repository, signers, days):
 
 
 def update(repository, releases, days):
-    """Adds the RELEASES' packages, and the keyring package, to REPOSITORY,
+    """Adds the RELEASES' packages, and the keyring's, to REPOSITORY,
     and indexes and signs it anew; its RPMs are signed with the first key."""
     if days < 1:
         raise Refusal(f'An index valid for {days} days has expired as it is made: give 1 or more')
