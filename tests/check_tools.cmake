@@ -29,12 +29,6 @@ dice_need_program(DPKG_ARCHITECTURE dpkg-architecture DICE_CHECKS dpkg-dev)
 dice_need_program(HARDENING_CHECK hardening-check DICE_CHECKS devscripts)
 dice_need_program(DPKG_DEB dpkg-deb DICE_CHECKS dpkg)
 dice_need_program(LINTIAN lintian DICE_CHECKS)
-# tools/package.py makes the packages with dpkg-buildpackage, debhelper
-# and rpmbuild; the RPM's check unpacks it with rpm2cpio and cpio.
+# tools/package.py makes the Debian package with dpkg-buildpackage and debhelper.
 dice_need_program(DPKG_BUILDPACKAGE dpkg-buildpackage DICE_CHECKS dpkg-dev)
 dice_need_program(DH dh DICE_CHECKS debhelper)
-dice_need_program(RPMBUILD rpmbuild DICE_CHECKS rpm)
-dice_need_program(RPM rpm DICE_CHECKS)
-dice_need_program(RPM2CPIO rpm2cpio DICE_CHECKS rpm)
-dice_need_program(CPIO cpio DICE_CHECKS)
-dice_need_program(RPMLINT rpmlint DICE_CHECKS)

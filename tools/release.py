@@ -3,9 +3,9 @@
 # SPDX-License-Identifier: MIT
 """Makes a release of dice in build/dist.
 
-It holds the Debian package, the RPM and the tarball for Linux on each
-released architecture of architectures.json, the ZIP for Windows, the
-source archive, the source of the C library in the static x86-64 dice, a
+It holds the Debian package and the tarball for Linux on each released
+architecture of architectures.json, the ZIP for Windows, the source
+archive, its Debian source package and source RPM, the source of the C library in the static x86-64 dice, a
 buildinfo of what made them all, a bill of materials of what each file
 holds, in CycloneDX JSON, and SHA256SUMS over them, which it signs when
 DICE_SIGNING_KEY names the secret half of keys/dice.pub. Every file has
