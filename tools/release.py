@@ -5,10 +5,11 @@
 
 It holds the Debian package and the tarball for Linux on each released
 architecture of architectures.json, the ZIP for Windows, the source
-archive, its Debian source package and source RPM, the source of the C library in the static x86-64 dice, a
-buildinfo of what made them all, a bill of materials of what each file
-holds, in CycloneDX JSON, and SHA256SUMS over them, which it signs when
-DICE_SIGNING_KEY names the secret half of keys/dice.pub. Every file has
+archive, its Debian source package and source RPM, the source of the C
+library in the static x86-64 dice, a buildinfo of what made them all, a
+bill of materials of what each file holds, in CycloneDX JSON, and
+SHA256SUMS over them, which it signs when DICE_SIGNING_KEY names the
+secret half of keys/dice.pub. Every file has
 the same bytes however often, wherever and whenever it is made from one
 commit: every time stamp is SOURCE_DATE_EPOCH, by default the commit's.
 

@@ -276,7 +276,8 @@ def release():
         files[name] = 'dice'
     files[source.name] = 'dice'
     with tempfile.TemporaryDirectory() as work:
-        files[rpm.make_source(native, source, Path(work), DIST, publisher, newest_time).name] = 'dice'
+        made = rpm.make_source(native, source, Path(work), DIST, publisher, newest_time)
+        files[made.name] = 'dice'
     files[glibc.name] = ('source', static['glibc'])
     # What the static dice and dice.exe hold of others' code.
     built_using = {native.debian: files[native.file_name('tgz')],

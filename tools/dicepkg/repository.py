@@ -38,6 +38,7 @@ def add(repository, release):
                           'published package never changes; release it as a new version')
     for package, kept in new:
         kept.parent.mkdir(parents=True, exist_ok=True)
+        # Copied aside, then moved in, so that none stands there half written.
         aside = kept.with_name(f'.{kept.name}.new')
         shutil.copyfile(package, aside)
         os.replace(aside, kept)
