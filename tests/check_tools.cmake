@@ -22,6 +22,10 @@ if(NOT CMAKE_CROSSCOMPILING)
     # checked with keys of their own.
     dice_need_program(MINISIGN minisign DICE_CHECKS)
     dice_need_program(GPG gpg DICE_CHECKS)
+    # The source RPM's check makes it with rpmbuild, as the release does.
+    dice_need_program(RPMBUILD rpmbuild DICE_CHECKS rpm)
+    dice_need_program(RPM rpm DICE_CHECKS)
+    dice_need_program(RPMLINT rpmlint DICE_CHECKS)
 endif()
 # What Debian builds with on the architecture, which the binary's checks expect.
 dice_need_program(DPKG_BUILDFLAGS dpkg-buildflags DICE_CHECKS dpkg-dev)
