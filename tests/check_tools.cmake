@@ -22,6 +22,10 @@ if(NOT CMAKE_CROSSCOMPILING)
     # checked with keys of their own.
     dice_need_program(MINISIGN minisign DICE_CHECKS)
     dice_need_program(GPG gpg DICE_CHECKS)
+    # The source RPM's check makes it with rpmbuild, as the release does.
+    dice_need_program(RPMBUILD rpmbuild DICE_CHECKS rpm)
+    dice_need_program(RPM rpm DICE_CHECKS)
+    dice_need_program(RPMLINT rpmlint DICE_CHECKS)
 endif()
 # What Debian builds with on the architecture, which the binary's checks expect.
 dice_need_program(DPKG_BUILDFLAGS dpkg-buildflags DICE_CHECKS dpkg-dev)
@@ -29,12 +33,6 @@ dice_need_program(DPKG_ARCHITECTURE dpkg-architecture DICE_CHECKS dpkg-dev)
 dice_need_program(HARDENING_CHECK hardening-check DICE_CHECKS devscripts)
 dice_need_program(DPKG_DEB dpkg-deb DICE_CHECKS dpkg)
 dice_need_program(LINTIAN lintian DICE_CHECKS)
-# tools/package.py makes the packages with dpkg-buildpackage, debhelper
-# and rpmbuild; the RPM's check unpacks it with rpm2cpio and cpio.
+# tools/package.py makes the Debian package with dpkg-buildpackage and debhelper.
 dice_need_program(DPKG_BUILDPACKAGE dpkg-buildpackage DICE_CHECKS dpkg-dev)
 dice_need_program(DH dh DICE_CHECKS debhelper)
-dice_need_program(RPMBUILD rpmbuild DICE_CHECKS rpm)
-dice_need_program(RPM rpm DICE_CHECKS)
-dice_need_program(RPM2CPIO rpm2cpio DICE_CHECKS rpm)
-dice_need_program(CPIO cpio DICE_CHECKS)
-dice_need_program(RPMLINT rpmlint DICE_CHECKS)

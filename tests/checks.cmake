@@ -156,10 +156,11 @@ add_test(NAME deb_package COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/deb_package.sh
                                   --lintian "${LINTIAN}" --readelf "${CMAKE_READELF}"
                                   --hardening-check "${HARDENING_CHECK}" --flags "${debian_flags}"
                                   --build "${PROJECT_BINARY_DIR}" --dice $<TARGET_FILE:dice> -- ${emulator})
-add_test(NAME rpm_package COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/rpm_package.sh"
-                                  --packager "${PROJECT_SOURCE_DIR}/tools/package.py" --rpm "${RPM}"
-                                  --rpm2cpio "${RPM2CPIO}" --cpio "${CPIO}" --rpmlint "${RPMLINT}"
-                                  --rpmlint-config "${CMAKE_CURRENT_SOURCE_DIR}/rpmlint.toml"
-                                  --readelf "${CMAKE_READELF}" --build "${PROJECT_BINARY_DIR}"
-                                  --dice $<TARGET_FILE:dice> -- ${emulator})
-set_tests_properties(install_tree deb_package rpm_package PROPERTIES ENVIRONMENT SOURCE_DATE_EPOCH=${package_time})
+set_tests_properties(install_tree deb_package PROPERTIES ENVIRONMENT SOURCE_DATE_EPOCH=${package_time})
+# The source RPM is the same for every architecture: the native build checks it.
+if(NOT CMAKE_CROSSCOMPILING)
+    add_test(NAME source_rpm COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/source_rpm.sh" --rpm "${RPM}"
+                                     --rpmlint "${RPMLINT}" --rpmlint-config "${CMAKE_CURRENT_SOURCE_DIR}/rpmlint.toml"
+                                     --build "${PROJECT_BINARY_DIR}")
+    set_tests_properties(source_rpm PROPERTIES ENVIRONMENT SOURCE_DATE_EPOCH=${package_time})
+endif()

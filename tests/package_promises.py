@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
-"""Fails unless PACKAGE, the package of FORMAT (deb, rpm, tgz or zip) made
+"""Fails unless PACKAGE, the package of FORMAT (deb, tgz or zip) made
 from the build in BUILD_DIR, keeps what every package promises (CHECKS):
 every entry of its archives, folders among them, carries SOURCE_DATE_EPOCH
 as its time; its changelog has an entry for each release of CHANGELOG.md,
@@ -47,26 +47,6 @@ def released():
                       (TOP / 'CHANGELOG.md').read_text(encoding='utf-8'), re.MULTILINE)
 
 
-def cpio_times(data):
-    """The name and time of each entry of DATA, a cpio archive in the new
-    ASCII format, as rpm2cpio writes an RPM's payload; read here, as
-    cpio -tv shows a time to the minute only."""
-    place = 0
-    while True:
-        header = data[place:place + 110]
-        if header[:6] not in (b'070701', b'070702'):
-            raise ValueError(f'no cpio header at byte {place} of the payload')
-        fields = [int(header[6 + 8 * index:14 + 8 * index], 16) for index in range(13)]
-        mtime, size, name_size = fields[5], fields[6], fields[11]
-        name = data[place + 110:place + 110 + name_size - 1].decode()
-        if name == 'TRAILER!!!':
-            return
-        yield name, mtime
-        # The name and the data each end on a multiple of four bytes.
-        place += -(-(110 + name_size) // 4) * 4
-        place += -(-size // 4) * 4
-
-
 def tar_times(tar, where):
     return [(f'{where}{member.name}', member.mtime) for member in tar.getmembers()]
 
@@ -80,14 +60,10 @@ def entry_times(package):
     if package.form == 'zip':
         with zipfile.ZipFile(package.path) as archive:
             return [(info.filename, info.date_time) for info in archive.infolist()]
-    if package.form == 'deb':
-        deb = debfile.DebFile(str(package.path))
-        return ([(member.name, member.mtime) for member in deb.getmembers()]
-                + tar_times(deb.control.tgz(), 'control: ')
-                + tar_times(deb.data.tgz(), 'data: '))
-    payload = subprocess.run(['rpm2cpio', str(package.path)], check=True,
-                             stdout=subprocess.PIPE).stdout
-    return list(cpio_times(payload))
+    deb = debfile.DebFile(str(package.path))
+    return ([(member.name, member.mtime) for member in deb.getmembers()]
+            + tar_times(deb.control.tgz(), 'control: ')
+            + tar_times(deb.data.tgz(), 'data: '))
 
 
 def times(package):
@@ -109,13 +85,9 @@ def debian_versions(text):
 
 
 def changelog_versions(package):
-    """The versions of the package's changelog entries, in its order, each
-    as the changelog writes a release of dice."""
-    if package.form == 'deb':
-        return debian_versions(gzip.decompress(debfile.DebFile(str(package.path)).data.get_content(
-            f'{DOCS}/changelog.Debian.gz')).decode('utf-8'))
-    names = run('rpm', '-qp', '--queryformat', '[%{CHANGELOGNAME}\n]', str(package.path))
-    return [re.sub(r'-1$', '', name.rsplit(' - ', 1)[-1]) for name in names.splitlines()]
+    """The versions of the Debian package's changelog entries, in its order."""
+    return debian_versions(gzip.decompress(debfile.DebFile(str(package.path)).data.get_content(
+        f'{DOCS}/changelog.Debian.gz')).decode('utf-8'))
 
 
 def changelog_entries(package):
@@ -143,11 +115,6 @@ def architecture(package):
     if package.form == 'deb':
         found = debfile.DebFile(str(package.path)).debcontrol()['Architecture']
         wanted = build_architecture(package)
-    elif package.form == 'rpm':
-        found = run('rpm', '-qp', '--queryformat', '%{ARCH}', str(package.path))
-        # RPM names a processor as uname -m does, but where architectures.json says otherwise.
-        known = json.loads((TOP / 'architectures.json').read_text(encoding='utf-8'))
-        wanted = known.get(build_architecture(package), {}).get('rpm', build['processor'])
     else:
         found = package.path.name
         wanted = f'dice-{build["version"]}-Linux-{build["processor"]}.tar.gz'
@@ -192,9 +159,9 @@ def licence_texts(package):
 
 # Each promise, by name, with the formats that keep it.
 CHECKS = [
-    ('every entry carries SOURCE_DATE_EPOCH', ('deb', 'rpm', 'tgz', 'zip'), times),
-    ("one changelog entry for each release", ('deb', 'rpm'), changelog_entries),
-    ("the build's architecture", ('deb', 'rpm', 'tgz'), architecture),
+    ('every entry carries SOURCE_DATE_EPOCH', ('deb', 'tgz', 'zip'), times),
+    ("one changelog entry for each release", ('deb',), changelog_entries),
+    ("the build's architecture", ('deb', 'tgz'), architecture),
     ('the text of every licence named', ('deb', 'zip'), licence_texts),
 ]
 
@@ -205,7 +172,7 @@ def findings(package):
 
 
 class Package(typing.NamedTuple):
-    """The package of FORM (deb, rpm, tgz or zip) in PATH, of the build
+    """The package of FORM (deb, tgz or zip) in PATH, of the build
     whose package.json is BUILD, made at EPOCH."""
     form: str
     path: Path
@@ -232,7 +199,7 @@ def source_date_epoch(release):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
-    parser.add_argument('format', choices=('deb', 'rpm', 'tgz', 'zip'))
+    parser.add_argument('format', choices=('deb', 'tgz', 'zip'))
     parser.add_argument('package', type=Path)
     parser.add_argument('build_dir', type=Path)
     parser.add_argument('--release', type=Path,

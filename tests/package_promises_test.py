@@ -16,7 +16,6 @@ import subprocess
 import sys
 import tarfile
 import tempfile
-import types
 import unittest
 import zipfile
 from pathlib import Path
@@ -24,9 +23,7 @@ from unittest import mock
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'tools'))
 import package_promises  # noqa: E402
-from dicepkg import rpm as rpms  # noqa: E402
 
 REPO = Path(__file__).resolve().parent.parent
 EPOCH = int(datetime.datetime(2026, 12, 20, 12, tzinfo=datetime.timezone.utc).timestamp())
@@ -62,12 +59,11 @@ License: Zlib
 @dataclasses.dataclass
 class Made:
     """What a package made here holds: its changelog's VERSIONS, in order;
-    the Debian and RPM architectures, and the processor of the tarball's
-    name, that it names; its copyright file; and the TIMES, other than
+    the Debian architecture, and the processor of the tarball's name, that
+    it names; its copyright file; and the TIMES, other than
     SOURCE_DATE_EPOCH, of entries by path."""
     versions: list = dataclasses.field(default_factory=lambda: list(VERSIONS))
     arch: str = 'armhf'
-    rpm_arch: str = 'armv7hl'
     processor: str = 'armv7l'
     copyright: str = COPYRIGHT
     times: dict = dataclasses.field(default_factory=dict)
@@ -106,33 +102,6 @@ def deb(work, made):
     return work / 'p.deb'
 
 
-def rpm(work, made):
-    """An RPM made by tools/dicepkg/rpm.py, with a changelog of its own, of
-    a build's tree whose install rules install a few files; made at the
-    earliest of its TIMES, as rpm.make gives every file the time of the build."""
-    files = {'bin/dice': 'dice\n', 'share/doc/dice/LICENSE': 'MIT\n',
-             'share/man/man1/dice.1.gz': gzip.compress(b'.TH\n', mtime=0)}
-    root = stage(work, Made(), {f'usr/{name}': content for name, content in files.items()})
-    (work / 'tree').mkdir()
-    (work / 'tree/cmake_install.cmake').write_text(''.join(
-        f'file(INSTALL DESTINATION "${{CMAKE_INSTALL_PREFIX}}/{Path(name).parent}" '
-        f'TYPE {"PROGRAM" if name.startswith("bin/") else "FILE"} FILES "{root}/usr/{name}")\n'
-        for name in files))
-    spec = (REPO / 'packaging/dice.spec').read_text(encoding='utf-8')
-    for mark, value in (('@VERSION@', '1.2.0'), ('@SUMMARY@', 'dice'),
-                        ('@DESCRIPTION@', 'rolls dice')):
-        spec = spec.replace(mark, value)
-    spec += ''.join(f'* {signed(version):%a %b %d %Y} A <a@dice.test> - {version}-1\n'
-                    '- Notes.\n\n' for version in made.versions)
-    tree = types.SimpleNamespace(dir=work / 'tree', version='1.2.0', rpm=made.rpm_arch,
-                                 objcopy='objcopy',
-                                 file_name=lambda form: f'dice-1.2.0-1.{made.rpm_arch}.rpm')
-    made_at = str(min(made.times.values(), default=EPOCH))
-    with mock.patch.object(rpms, 'spec', lambda *_: spec), \
-            mock.patch.dict(os.environ, SOURCE_DATE_EPOCH=made_at):
-        return rpms.make(tree, work, work, 'A <a@dice.test>', None)
-
-
 def tgz(work, made):
     top = f'dice-1.2.0-Linux-{made.processor}'
     root = stage(work, made, {f'{top}/bin/dice': 'dice\n'})
@@ -154,7 +123,7 @@ def zip_file(work, made):
     return work / f'{top}.zip'
 
 
-MAKERS = {'deb': deb, 'rpm': rpm, 'tgz': tgz, 'zip': zip_file}
+MAKERS = {'deb': deb, 'tgz': tgz, 'zip': zip_file}
 NO_ZLIB = COPYRIGHT.split('License: Zlib\n')[0]
 NO_FILES = COPYRIGHT.split('\n\n', 1)[0] + '\n\nLicense: MIT\n Permission.\n'
 # Each fault: its name, the format, what the package holds otherwise, and
@@ -164,8 +133,6 @@ FAULTS = [
      {'times': {'usr/bin/dice': EPOCH - 1}}, './usr/bin/dice has the time'),
     ('a control file of the deb a second before SOURCE_DATE_EPOCH', 'deb',
      {'times': {'DEBIAN/control': EPOCH - 1}}, 'control: ./control has the time'),
-    ('an RPM made a second before SOURCE_DATE_EPOCH', 'rpm',
-     {'times': {'usr/bin/dice': EPOCH - 1}}, './usr/bin/dice has the time'),
     ('a folder of the tarball a second before SOURCE_DATE_EPOCH', 'tgz',
      {'times': {'dice-1.2.0-Linux-armv7l/bin': EPOCH - 1}}, 'armv7l/bin has the time'),
     ('a file of the tarball a second after SOURCE_DATE_EPOCH', 'tgz',
@@ -178,14 +145,8 @@ FAULTS = [
      {'versions': VERSIONS[::2]}, "its changelog has entries for ['1.2.0-1', '1.0.0-1']"),
     ('a deb whose changelog is oldest first', 'deb', {'versions': VERSIONS[::-1]},
      "its changelog has entries for ['1.0.0-1', '1.1.0-1', '1.2.0-1']"),
-    ('an RPM whose changelog lacks the oldest release', 'rpm', {'versions': VERSIONS[:-1]},
-     "its changelog has entries for ['1.2.0', '1.1.0']"),
     ("a deb of the machine's architecture", 'deb', {'arch': MACHINE},
      f'it is of {MACHINE}, and the build of armhf'),
-    ("an RPM of the machine's architecture", 'rpm', {'rpm_arch': PROCESSOR},
-     f'it is of {PROCESSOR}, and the build of armv7hl'),
-    ("an RPM named by the processor, not by architectures.json", 'rpm', {'rpm_arch': 'armv7l'},
-     'it is of armv7l, and the build of armv7hl'),
     ("a tarball of the machine's processor", 'tgz', {'processor': PROCESSOR},
      f'it is of dice-1.2.0-Linux-{PROCESSOR}.tar.gz, and the build of dice-1.2.0-Linux-armv7l'),
     ("a deb's copyright file without the text of a licence that it names", 'deb',
@@ -207,7 +168,6 @@ class Faults(unittest.TestCase):
             f'dice ({version}-1) unstable; urgency=medium\n\n  * Notes.\n\n'
             f' -- B <b@dice.test>  {email.utils.format_datetime(signed(version))}\n\n'
             for version in VERSIONS))
-        shutil.copy(REPO / 'architectures.json', self.top)
         patch = mock.patch.object(package_promises, 'TOP', self.top)
         patch.start()
         self.addCleanup(patch.stop)

@@ -179,26 +179,6 @@ def published(work):
     (work / 'release/dice_1.0.0_amd64.deb').write_text('other')
 
 
-def noarch_rpm(work, summary):
-    """dice-1.0.0-1.noarch.rpm, of nothing, whose header gives SUMMARY."""
-    spec = work / 'dice.spec'
-    spec.write_text('Name: dice\nVersion: 1.0.0\nRelease: 1\nSummary: %{summary}\n'
-                    'License: MIT\nBuildArch: noarch\n%description\ndice\n%files\n')
-    subprocess.run(['rpmbuild', '-bb', '--quiet', '--define', f'_topdir {work / "top"}',
-                    '--define', f'summary {summary}', str(spec)], check=True, capture_output=True)
-    return work / 'top/RPMS/noarch/dice-1.0.0-1.noarch.rpm'
-
-
-def published_rpm(work):
-    """A repository that holds dice-1.0.0-1.noarch.rpm, and a release of
-    another of that name, with a debian package, which the repository has."""
-    published(work)
-    (work / 'repository' / repository.RPMS).mkdir(parents=True)
-    shutil.copy(noarch_rpm(work, 'published'), work / 'repository' / repository.RPMS)
-    shutil.copy(noarch_rpm(work, 'other'), work / 'release')
-    shutil.copy(work / 'repository' / repository.POOL / 'dice_1.0.0_amd64.deb', work / 'release')
-
-
 def release_before_any_build(work, system=None, **variables):
     """A release in WORK, with VARIABLES set, on the Debian that releases are
     made on unless SYSTEM, os-release's fields, says otherwise, which stops
@@ -385,15 +365,12 @@ REFUSALS = [
      lambda work: keys.keyring(work / 'repository' / repository.KEYRING_POOL),
      'with other keys than keys/dice-archive.asc'),
     ('a published package changed', published,
-     lambda work: repository.add(work / 'repository', work / 'release', 'key'),
+     lambda work: repository.add(work / 'repository', work / 'release'),
      'dice_1.0.0_amd64.deb stands in the repository, and'),
-    ('a published RPM changed', published_rpm,
-     lambda work: repository.add(work / 'repository', work / 'release', 'key'),
-     'rpm/dice-1.0.0-1.noarch.rpm stands in the repository, and'),
     ('an index valid for no day', None,
      lambda work: repository.update(work, [], 0), 'has expired as it is made'),
     ('a release without Debian packages', None,
-     lambda work: repository.add(work / 'repository', work, 'key'),
+     lambda work: repository.add(work / 'repository', work),
      'holds no Debian package or source package of dice'),
     ('a release signed with a key other than the project\'s, before any build',
      release_with_another_key, lambda work: release.release(),
@@ -431,8 +408,8 @@ REFUSALS = [
      lambda work: packages.formats(linux_build(work, system='Windows'), ['deb']),
      'A Windows build makes no deb'),
     ('a release without the package', None,
-     lambda work: packages.shipped(configured(work), work, ['rpm'], work),
-     'holds no dice-1.0.0-1.x86_64.rpm, the rpm of the build'),
+     lambda work: packages.shipped(configured(work), work, ['tgz'], work),
+     'holds no dice-1.0.0-Linux-x86_64.tar.gz, the tgz of the build'),
     ('LICENSE not the MIT licence',
      lambda work: ((work / 'LICENSE').write_text('Public domain\n'), at_top(work)),
      lambda work: notices.dice_licence(), 'LICENSE is not the MIT licence'),

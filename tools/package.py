@@ -1,24 +1,24 @@
 #!/usr/bin/python3
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
-"""Makes dice's packages: the Debian package, the RPM and the tarball of a
-Linux build, the ZIP of a Windows one.
+"""Makes dice's packages: the Debian package and the tarball of a Linux
+build, the ZIP of a Windows one.
 
 With no option, dpkg-buildpackage builds the Debian package from a copy of
 the source in build/ARCH-package/dice/, ARCH this machine's Debian
-architecture, and the RPM and the tarball are made of its build; all go
-to build/ARCH-package/. With --arch ARCH, the same for that Debian
+architecture, and the tarball is made of its build; both go to
+build/ARCH-package/. With --arch ARCH, the same for that Debian
 architecture, cross-built. With --windows, it builds with the
 windows-package preset into build/windows-package/. With --build-dir, it
 packages a build that is already made instead, into --out; a Debian
 package only dpkg-buildpackage builds, so that one is built anew for the
 build's architecture. DEBFULLNAME and DEBEMAIL name whoever makes the
-packages, whom the Debian package and the RPM name as their maintainer.
+packages, whom the Debian package names as its maintainer.
 
-rpmbuild makes the RPM from packaging/dice.spec, and this the tarball and
-the ZIP from what `cmake --install` stages: in name order, owned by root,
-with fixed modes. With SOURCE_DATE_EPOCH set, every time stamp is that
-time, so that the same build gives the same bytes.
+This makes the tarball and the ZIP from what `cmake --install` stages:
+in name order, owned by root, with fixed modes. With SOURCE_DATE_EPOCH
+set, every time stamp is that time, so that the same build gives the same
+bytes.
 """
 
 import argparse
@@ -64,7 +64,7 @@ def main():
         tree = debian.copy_source(out / 'dice')
         debian.complete(tree, packager, build.version(), packages.newest_time())
         folder = debian.build(tree, arguments.arch or '')
-        arguments.format = ['rpm', 'tgz']
+        arguments.format = ['tgz']
     if arguments.shipped:
         made = packages.shipped(folder, out, arguments.format, arguments.shipped.resolve())
     else:

@@ -3,14 +3,14 @@
 # SPDX-License-Identifier: MIT
 """Makes a release of dice in build/dist.
 
-It holds the Debian package, the RPM and the tarball for Linux on each
-released architecture of architectures.json, the ZIP for Windows, the
-source archive, a buildinfo of what made them all, a bill of materials of
-what each file holds, in CycloneDX JSON, and SHA256SUMS over them, which it
-signs when DICE_SIGNING_KEY names the secret half of keys/dice.pub. Every
-file has the same bytes however often, wherever and whenever it is made
-from one commit: every time stamp is SOURCE_DATE_EPOCH, by default the
-commit's.
+It holds the Debian package and the tarball for Linux on each released
+architecture of architectures.json, the ZIP for Windows, the source
+archive, its Debian source package and source RPM, a buildinfo of what
+made them all, a bill of materials of what each file holds, in CycloneDX
+JSON, and SHA256SUMS over them, which it signs when DICE_SIGNING_KEY names
+the secret half of keys/dice.pub. Every file has the same bytes however
+often, wherever and whenever it is made from one commit: every time stamp
+is SOURCE_DATE_EPOCH, by default the commit's.
 
 Run from a clean clone, or from the source archive with DICE_SOURCE_ARCHIVE
 naming it; DEBFULLNAME and DEBEMAIL name whoever makes the release. Before

@@ -1,24 +1,22 @@
 #!/usr/bin/python3
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
-"""Adds the packages of dice's releases to its apt and dnf repositories.
+"""Adds the packages of dice's releases to its apt repository.
 
 REPOSITORY is a folder that any static web server can serve: each RELEASE
 folder's Debian packages, every architecture, and its source package go
-into pool/, and its RPMs and source RPM into rpm/, beside those of earlier
-releases, which stay, so that apt and dnf can upgrade and still install an
-older version; a package that stands there already must be the same.
+into pool/, beside those of earlier releases, which stay, so that apt can
+upgrade and still install an older version; a package that stands there
+already must be the same.
 The keyring package, dice-archive-keyring, which installs the keys of
 keys/dice-archive.asc as /usr/share/keyrings/dice-archive-keyring.asc, goes
 into pool/ too, with its source package, its version the number of commits
 that changed that file, and the file itself beside dists/, for a user's
 first install.
 apt-ftparchive then indexes the pool in dists/stable/ anew, packages and
-sources, and createrepo_c the RPMs in rpm/repodata/. gpg signs the
-Release, as InRelease and Release.gpg, and rpm/repodata/repomd.xml, as
-repomd.xml.asc, with each signing key and subkey of each key of
-keys/dice-archive.asc, and rpmsign each RPM as it goes in with the first,
-so that a client that knows any of them goes on through a change of keys.
+sources. gpg signs the Release, as InRelease and Release.gpg, with each
+signing key and subkey of each key of keys/dice-archive.asc, so that a
+client that knows any of them goes on through a change of keys.
 gpg must hold the secret half of each; a key that signs no more within
 {refuse} days is refused, and one within {warn} days named.
 

@@ -6,7 +6,7 @@ each job:
 build      a build, configured, made and staged, and the source's commit
 changelog  CHANGELOG.md's releases, and the packages' changelogs from them
 debian     the Debian packages, which dpkg-buildpackage builds
-rpm        the RPMs, which rpmbuild builds
+rpm        the source RPM, which rpmbuild builds
 archives   the tarball and the ZIP
 packages   each package of a build, made by its module
 linked     what a program holds of others' code, read off its link map
@@ -15,7 +15,7 @@ sbom       the release's bill of materials
 buildinfo  what made the release
 release    the release, its checks and its signature
 keys       the OpenPGP keys that sign the repositories, and their keyring package
-repository the apt and dnf repositories of the releases' packages
+repository the apt repository of the releases' packages
 """
 
 import subprocess

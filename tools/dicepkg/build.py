@@ -17,8 +17,8 @@ from dicepkg import BUILD, TOP, Refusal, debian, run
 
 @dataclasses.dataclass(frozen=True)
 class Build:
-    """What the configure wrote in package.json, with the Debian and RPM
-    architectures of a Linux build."""
+    """What the configure wrote in package.json, with the Debian
+    architecture of a Linux build."""
     dir: Path
     version: str
     system: str
@@ -28,15 +28,13 @@ class Build:
     readelf: str
     link_maps: bool
     debian: str = ''
-    rpm: str = ''
 
     def file_name(self, form):
         """The name of this build's package of FORM."""
         if form == 'deb':
             # Its revision is debian/changelog's, which a build of another version has not.
             return f'dice_{self.version}-{debian.revision(self.version)}_{self.debian}.deb'
-        return {'rpm': f'dice-{self.version}-1.{self.rpm}.rpm',
-                'tgz': f'dice-{self.version}-Linux-{self.processor}.tar.gz',
+        return {'tgz': f'dice-{self.version}-Linux-{self.processor}.tar.gz',
                 'zip': f'dice-{self.version}-win64.zip'}[form]
 
 
@@ -54,16 +52,14 @@ def read(folder):
     if not (folder / 'package.json').is_file():
         raise Refusal(f'{folder} is no configured build of dice: it has no package.json')
     facts = json.loads((folder / 'package.json').read_text(encoding='utf-8'))
-    if set(facts) != {field.name for field in dataclasses.fields(Build)} - {'dir', 'debian', 'rpm'}:
+    if set(facts) != {field.name for field in dataclasses.fields(Build)} - {'dir', 'debian'}:
         raise Refusal(f'{folder}/package.json is not as this source writes it: configure the '
                       'build again')
     build = Build(dir=folder, **facts)
     if build.system != 'Linux':
         return build
-    debian = build.arch or run('dpkg-architecture', '-qDEB_HOST_ARCH')
-    arches = json.loads((TOP / 'architectures.json').read_text(encoding='utf-8'))
-    return dataclasses.replace(build, debian=debian,
-                               rpm=arches.get(debian, {}).get('rpm', build.processor))
+    return dataclasses.replace(build, debian=build.arch or run('dpkg-architecture',
+                                                               '-qDEB_HOST_ARCH'))
 
 
 def version():

@@ -9,9 +9,9 @@ import shutil
 import tempfile
 from pathlib import Path
 
-from dicepkg import Refusal, archives, build as builds, changelog, debian, rpm
+from dicepkg import Refusal, archives, build as builds, changelog, debian
 
-FORMATS = {'Linux': ('deb', 'rpm', 'tgz'), 'Windows': ('zip',)}
+FORMATS = {'Linux': ('deb', 'tgz'), 'Windows': ('zip',)}
 
 
 def formats(build, asked):
@@ -59,7 +59,6 @@ def make(folder, out, asked=None):
     build = builds.read(folder)
     packager = changelog.maintainer() if build.system == 'Linux' else None
     makers = {'deb': lambda work: deb(build, work, out, packager, newest_time()),
-              'rpm': lambda work: rpm.make(build, work, out, packager, newest_time()),
               'tgz': lambda work: archives.make_tgz(build, work, out),
               'zip': lambda work: archives.make_zip(build, work, out)}
     made = []

@@ -255,17 +255,11 @@ def release():
     folders = [debian.build(trees[native_arch], '', source=True)]
     native = builds.read(folders[0])
     # The other builds, side by side, which keeps the cores busy: each
-    # other architecture's Debian package, the Windows build, and the source
-    # RPM of the source archive with this machine's RPM of it.
-    rpms = BUILD / 'rpm'
-    shutil.rmtree(rpms, ignore_errors=True)
-    rpms.mkdir()
+    # other architecture's Debian package and the Windows build.
     with concurrent.futures.ThreadPoolExecutor(os.cpu_count()) as pool:
-        made_rpms = pool.submit(rpm.make_source, native, source, rpms, DIST, publisher, newest_time)
         folders += pool.map(lambda arch: builds.make(builds.configure('windows-package'))
                             if arch == 'win64' else debian.build(trees[arch], arch),
                             ['win64'] + list(cross))
-        made_rpms = made_rpms.result()
     windows = builds.read(folders[1])
     # What each file holds, as the bill of materials gives it: what the
     # build's program holds.
@@ -273,12 +267,9 @@ def release():
     for folder in folders:
         build = builds.read(folder)
         held = notices.contents(build)
-        made = packages.make(folder, DIST, ['zip'] if build.system == 'Windows' else
-                             ['tgz'] if folder == folders[0] else ['rpm', 'tgz'])
+        made = packages.make(folder, DIST, ['zip'] if build.system == 'Windows' else ['tgz'])
         if build.system == 'Linux':
             made.append(Path(shutil.copy(folder.parent.parent / build.file_name('deb'), DIST)))
-        if folder == folders[0]:
-            made += [path for path in made_rpms if not path.name.endswith('.src.rpm')]
         for path in made:
             files[path.name] = held
     # The source: the archive, the Debian source package made of it, and the source RPM.
@@ -286,9 +277,9 @@ def release():
         shutil.copy(BUILD / 'debian' / native_arch / name, DIST)
         files[name] = 'dice'
     files[source.name] = 'dice'
-    for path in made_rpms:
-        if path.name.endswith('.src.rpm'):
-            files[path.name] = 'dice'
+    with tempfile.TemporaryDirectory() as work:
+        made = rpm.make_source(native, source, Path(work), DIST, publisher, newest_time)
+        files[made.name] = 'dice'
     # What dice.exe holds of others' code.
     built_using = {'win64': files[windows.file_name('zip')]}
     info = DIST / f'dice-{version}.buildinfo'

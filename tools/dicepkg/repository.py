@@ -1,10 +1,9 @@
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
-"""The repositories of dice's releases, signed with the project's OpenPGP
-keys: apt's, of their Debian packages and source packages, and of the
-keyring package of those keys and its source, in pool/, indexed by apt-ftparchive in
-dists/; and dnf's, of their RPMs and source RPMs, each signed by rpmsign,
-in rpm/, indexed by createrepo_c."""
+"""The apt repository of dice's releases, signed with the project's OpenPGP
+keys: of their Debian packages and source packages, and of the keyring
+package of those keys and its source, in pool/, indexed by apt-ftparchive in
+dists/."""
 
 import filecmp
 import lzma
@@ -19,42 +18,30 @@ SUITE = 'stable'
 COMPONENT = 'main'
 POOL = Path('pool', COMPONENT, 'd', 'dice')
 KEYRING_POOL = Path('pool', COMPONENT, 'd', keys.KEYRING)
-RPMS = Path('rpm')
 
 
-def header_digest(rpm):
-    """The SHA-256 of RPM's header, which signing leaves as it is."""
-    return run('rpm', '-qp', '--qf', '%{SHA256HEADER}', str(rpm))
-
-
-def add(repository, release, key):
+def add(repository, release):
     """Copies the Debian packages and the source package of dice in RELEASE
-    into REPOSITORY's pool, and its RPMs into rpm/, signed with KEY; a package that stands there
-    already must be the same, as what was published never changes. All are
-    checked before any goes in."""
+    into REPOSITORY's pool; a package that stands there already must be the
+    same, as what was published never changes. All are checked before any
+    goes in."""
     debs = sorted(path for path in Path(release).glob('dice_*')
                   if path.name.endswith(('.deb', '.dsc', '.debian.tar.xz', '.orig.tar.gz')))
-    rpms = sorted(Path(release).glob('dice-*.rpm'))
     if not debs:
         raise Refusal(f'{release} holds no Debian package or source package of dice (dice_*)')
     new = []
-    for package, folder in [(deb, POOL) for deb in debs] + [(rpm, RPMS) for rpm in rpms]:
-        kept = repository / folder / package.name
+    for package in debs:
+        kept = repository / POOL / package.name
         if not kept.exists():
             new.append((package, kept))
-        elif (header_digest(kept) != header_digest(package) if folder == RPMS
-              else not filecmp.cmp(package, kept, shallow=False)):
+        elif not filecmp.cmp(package, kept, shallow=False):
             raise Refusal(f'{kept} stands in the repository, and {package} is another: a '
                           'published package never changes; release it as a new version')
     for package, kept in new:
         kept.parent.mkdir(parents=True, exist_ok=True)
-        # Signed, then moved in, so that no RPM stands there unsigned.
+        # Copied aside, then moved in, so that none stands there half written.
         aside = kept.with_name(f'.{kept.name}.new')
         shutil.copyfile(package, aside)
-        if kept.suffix == '.rpm':
-            # Debian 12's rpm calls a gpg2 that Debian does not have.
-            run('rpmsign', '--addsign', '--define', '__gpg /usr/bin/gpg', '--define',
-                f'_gpg_name {key}', str(aside))
         os.replace(aside, kept)
 
 
@@ -79,9 +66,9 @@ def made(repository, place, make):
 
 
 def index(repository, signers, days):
-    """Indexes REPOSITORY's pool anew for each architecture in it, and its
-    RPMs, and signs both indexes with each of SIGNERS, apt's valid for DAYS
-    from now; beside them, the keys themselves, for a user's first install."""
+    """Indexes REPOSITORY's pool anew for each architecture in it, and signs
+    the index with each of SIGNERS, valid for DAYS from now; beside it, the
+    keys themselves, for a user's first install."""
     arches = sorted({run('dpkg-deb', '--field', str(deb), 'Architecture')
                      for deb in (repository / POOL).glob('*.deb')})
     sign = ['gpg', '--batch', '--yes', '--digest-algo', 'SHA512']
@@ -110,18 +97,7 @@ def index(repository, signers, days):
         run(*sign, '--armor', '--detach-sign', '--output', str(work / 'Release.gpg'),
             str(work / 'Release'))
 
-    def dnf(work):
-        # createrepo_c makes repodata/ in the folder that it is given.
-        run('createrepo_c', '--quiet', '--outputdir', str(work), str(repository / RPMS))
-        for file in (work / 'repodata').iterdir():
-            file.rename(work / file.name)
-        (work / 'repodata').rmdir()
-        run(*sign, '--armor', '--detach-sign', '--output', str(work / 'repomd.xml.asc'),
-            str(work / 'repomd.xml'))
-
     made(repository, repository / 'dists' / SUITE, apt)
-    (repository / RPMS).mkdir(exist_ok=True)
-    made(repository, repository / RPMS / 'repodata', dnf)
     aside = repository / f'.{keys.KEYRING}.asc.new'
     shutil.copyfile(keys.ARCHIVE_KEY, aside)
     aside.chmod(0o644)
@@ -130,14 +106,14 @@ def index(repository, signers, days):
 
 
 def update(repository, releases, days):
-    """Adds the RELEASES' packages, and the keyring's, to REPOSITORY,
-    and indexes and signs it anew; its RPMs are signed with the first key."""
+    """Adds the RELEASES' packages, and the keyring's, to REPOSITORY, and
+    indexes and signs it anew."""
     if days < 1:
         raise Refusal(f'An index valid for {days} days has expired as it is made: give 1 or more')
     signers = keys.signers()
     repository = Path(repository)
     for release in releases:
-        add(repository, release, signers[0])
+        add(repository, release)
     if not (repository / POOL).is_dir():
         raise Refusal(f'{repository} holds no packages yet: name a release to add')
     keys.keyring(repository / KEYRING_POOL)

@@ -1,11 +1,8 @@
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
-"""The RPMs of dice, made by rpmbuild from packaging/dice.spec with its
-values filled in: the source RPM of the release's source archive and the
-RPM that rpmbuild builds and tests from it, and the RPM of a build made
-already, such as a cross build, which rpmbuild cannot make."""
+"""The source RPM of the release's source archive, made by rpmbuild from
+packaging/dice.spec with its values filled in."""
 
-import os
 import shutil
 
 from debian.deb822 import Deb822
@@ -19,22 +16,14 @@ SAME_BYTES = (
     ('_buildhost', 'reproducible'),
     ('use_source_date_epoch_as_buildtime', '1'),
     ('clamp_mtime_to_source_date_epoch', '1'),
-    # The file names hold the release alone, whatever rpm's configuration adds.
+    # The file name holds the release alone, whatever rpm's configuration adds.
     ('dist', '%{nil}'),
-    # Links by build ID would make the package own folders of /usr/lib.
-    ('_build_id_links', 'none'),
-    # No -debuginfo package, which Debian 13's rpm makes and the release
-    # does not serve: the install strips dice.
+    # rpm 4.18 keeps dice.spec, expanded, in the source RPM: the install
+    # strips dice where no -debuginfo package takes its debugging
+    # information, and the jobs are as the shell counts them, not as many as
+    # this machine has cores.
     ('_enable_debug_packages', '0'),
-    # rpm 4.18 keeps dice.spec, expanded, in the source RPM: the jobs as
-    # the shell counts them, not as many as this machine has cores.
     ('_smp_mflags', '-j${RPM_BUILD_NCPUS}'),
-    # The build ID, which strip leaves, is a hash of the debugging
-    # information too, and that names the folder of the build.
-    ('build_cxxflags', '%{optflags} -ffile-prefix-map=%{_builddir}=.'),
-    # Debian 12's brp-compress reads with bash's read -d but names /bin/sh,
-    # which is dash there: it left the manual page as it was.
-    ('__brp_compress', '/bin/bash %{_rpmconfigdir}/brp-compress %{?_prefix}'),
 )
 
 
@@ -67,30 +56,8 @@ def spec(build, packager, newest_time):
     return text + changelog.rpm(packager, build.version, newest_time).replace('%', '%%')
 
 
-def make(build, work, out, packager, newest_time):
-    """The RPM of BUILD, as its own install rules install it; rpm's own
-    passes over the files, which strip, use BUILD's toolchain, as rpm's
-    strip knows only this machine's processor."""
-    (work / 'dice.spec').write_text(spec(build, packager, newest_time), encoding='utf-8')
-    tools = build.objcopy.removesuffix('objcopy')
-    times = []
-    if 'SOURCE_DATE_EPOCH' in os.environ:
-        # cmake --install gives a file the time of its source, which in a
-        # checkout is whenever git wrote it, and rpm moves only later ones.
-        times = ['--define', '__arch_install_post '
-                 'find "$RPM_BUILD_ROOT" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +']
-    rpmbuild(packager, '-bb', '--target', build.rpm, '--define', f'_topdir {work}',
-             '--define', f'dice_build_dir {build.dir}',
-             '--define', f'__strip {tools}strip', '--define', f'__objdump {tools}objdump',
-             *times, str(work / 'dice.spec'))
-    made = out / build.file_name('rpm')
-    shutil.move(work / 'RPMS' / build.rpm / made.name, made)
-    return made
-
-
 def make_source(build, archive, work, out, packager, newest_time):
-    """The source RPM of ARCHIVE, the source archive of the machine's own
-    BUILD, and the RPM that rpmbuild builds from it; their paths."""
+    """The source RPM of ARCHIVE, the source archive of BUILD, in OUT; its path."""
     for folder in ('SOURCES', 'SPECS'):
         (work / folder).mkdir()
     shutil.copy(archive, work / 'SOURCES')
@@ -100,10 +67,4 @@ def make_source(build, archive, work, out, packager, newest_time):
     rpmbuild(packager, '-bs', '--define', '_topdir .', 'SPECS/dice.spec', cwd=work)
     source = out / f'dice-{build.version}-1.src.rpm'
     shutil.move(work / 'SRPMS' / source.name, source)
-    # An RPM of -ba would carry a digest of the source RPM that it made. The
-    # workflows run the tests, and CI a rebuild of the source RPM with them.
-    rpmbuild(packager, '--rebuild', '--without', 'check',
-             '--define', f'_topdir {work / "rebuild"}', str(source))
-    made = out / build.file_name('rpm')
-    shutil.move(work / 'rebuild/RPMS' / build.rpm / made.name, made)
-    return [source, made]
+    return source
