@@ -20,7 +20,6 @@ if(NOT CMAKE_CROSSCOMPILING)
     dice_need_program(CC cc DICE_CHECKS gcc)
     # The refusals of a signing key, the release's and the repository's, are
     # checked with keys of their own.
-    dice_need_program(MINISIGN minisign DICE_CHECKS)
     dice_need_program(GPG gpg DICE_CHECKS)
 endif()
 # What Debian builds with on the architecture, which the binary's checks expect.

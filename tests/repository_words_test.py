@@ -103,10 +103,10 @@ class Words(unittest.TestCase):
 
     def test_the_release_files_say_whether_a_release_key_is_published(self):
         text = (TOP / 'RELEASE-FILES.md').read_text(encoding='utf-8')
-        self.assertEqual(unpublished('RELEASE-FILES.md', text, TOP / 'keys/dice.pub',
+        self.assertEqual(unpublished('RELEASE-FILES.md', text, TOP / 'keys/dice-archive.asc',
                                      NO_RELEASE_KEY), [])
         with tempfile.TemporaryDirectory() as top:
-            key = Path(top, 'dice.pub')
+            key = Path(top, 'dice-archive.asc')
             key.write_text('a key\n')
             self.assertIn('take the words out',
                           ' '.join(unpublished('RELEASE-FILES.md', text, key, NO_RELEASE_KEY)))
