@@ -130,6 +130,20 @@ def archive_keys(work, expires='1y', without=None, made=None, uid='project <proj
     return signing
 
 
+def revoked_keys(work):
+    """archive_keys()'s key, revoked as compromised, as PUBLISHING.md retires a key."""
+    archive_keys(work)
+    primary = primary_key()
+    revoke = subprocess.run(['gpg', '--no-tty', '--command-fd', '0', '--armor', '--gen-revoke',
+                             primary], input='y\n1\n\ny\n', check=True, capture_output=True,
+                            text=True).stdout
+    subprocess.run(['gpg', '--batch', '--import'], input=revoke, check=True, capture_output=True,
+                   text=True)
+    (work / 'keys/dice-archive.asc').write_bytes(subprocess.run(
+        ['gpg', '--batch', '--armor', '--export', primary], check=True,
+        capture_output=True).stdout)
+
+
 def committed_keys(work, published=None):
     """The project's key committed in a clone, and in the repository
     work/repository the keyring package of its first version holding
@@ -380,7 +394,9 @@ REFUSALS = [
      lambda work: keys.signers(), 'gpg holds no secret half of the signing key'),
     ('a repository key that has expired',
      lambda work: archive_keys(work, made='20200101T000000!'),
-     lambda work: keys.signers(), 'is revoked or expired, or has no signing key left'),
+     lambda work: keys.signers(), 'is expired, or has no signing key left: revoke it'),
+    ('a repository key that is revoked, and no other', lambda work: revoked_keys(work),
+     lambda work: keys.signers(), 'holds no key that is not revoked'),
     ('a repository key that never expires', lambda work: archive_keys(work, 'never'),
      lambda work: keys.signers(), 'never expires: give its signing key an expiry'),
     ('a repository key that expires within the days refused',

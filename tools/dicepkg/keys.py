@@ -49,8 +49,8 @@ def signing():
     """The project's current keys, those of keys/dice-archive.asc, each
     primary fingerprint with the fingerprints of its signing keys, and
     subkeys, each of which signs, so that a client that knows any of them
-    goes on: gpg must hold the secret half of each, each key must go on
-    signing for REFUSE_DAYS days at least, and no user ID may be in a domain
+    goes on, but those revoked: gpg must hold the secret half of each,
+    each key must go on signing for REFUSE_DAYS days at least, and no user ID may be in a domain
     kept for examples; checked before anything is written, asking no
     password."""
     name = ARCHIVE_KEY.relative_to(TOP)
@@ -69,12 +69,16 @@ def signing():
     found = {}
     for key in listing('--show-keys', str(ARCHIVE_KEY)):
         primary = key[0][1]
+        if key[0][0][1] == 'r':
+            # Retired: kept in the keyring, so that every client that
+            # holds it knows that the key signs nothing.
+            continue
         signing = [(int(fields[6]) if fields[6] else None, fingerprint)
                    for fields, fingerprint in key
                    if 's' in fields[11] and fields[1] not in ('e', 'r')]
-        if key[0][0][1] in ('e', 'r') or not signing:
-            raise Refusal(f'{name}: key {primary} is revoked or expired, or has no signing key '
-                          'left: take it out of the file, as PUBLISHING.md says')
+        if key[0][0][1] == 'e' or not signing:
+            raise Refusal(f'{name}: key {primary} is expired, or has no signing key left: '
+                          'revoke it, as PUBLISHING.md says')
         ends = [end for end, _ in signing]
         # It signs until the last of its signing keys expires, or itself.
         own = int(key[0][0][6]) if key[0][0][6] else None
@@ -106,7 +110,7 @@ def signing():
                               f'signs. Where its expiry was extended, gpg --import {name}')
         found[primary] = [fingerprint for _, fingerprint in signing]
     if not found:
-        raise Refusal(f'{name} holds no key')
+        raise Refusal(f'{name} holds no key that is not revoked')
     return found
 
 
