@@ -16,7 +16,8 @@ apt-ftparchive then indexes the pool in dists/stable/ anew, packages and
 sources, and createrepo_c the RPMs in rpm/repodata/. gpg signs the
 Release, as InRelease and Release.gpg, and rpm/repodata/repomd.xml, as
 repomd.xml.asc, with each signing key and subkey of each key of
-keys/dice-archive.asc, and rpmsign each RPM as it goes in with the first,
+keys/dice-archive.asc but those revoked, and rpmsign each RPM as it goes
+in with the first,
 so that a client that knows any of them goes on through a change of keys.
 gpg must hold the secret half of each; a key that signs no more within
 {refuse} days is refused, and one within {warn} days named.
