@@ -13,17 +13,23 @@ linked     what a program holds of others' code, read off its link map
 notices    the notices and licences of all that, and of dice's own
 sbom       the release's bill of materials
 buildinfo  what made the release
-release    the release, its checks and its signature
-keys       the OpenPGP keys that sign the repositories, and their keyring package
+release    the release, its checks and its signatures
+keys       the OpenPGP keys that sign the releases and the repositories, and
+           their keyring package
 repository the apt repository of the releases' packages
 """
 
+import re
 import subprocess
 import sys
 from pathlib import Path
 
 TOP = Path(__file__).resolve().parent.parent.parent
 BUILD = TOP / 'build'
+# What the package tests refuse in a package, and the release in its
+# maintainer and its keys: an address in the domains kept for examples, one
+# extended regular expression a line.
+INVENTED_ADDRESSES = TOP / 'tools/dicepkg/invented-addresses.txt'
 
 
 class Refusal(Exception):
@@ -35,6 +41,15 @@ def run(*command, **options):
     options.setdefault('stderr', subprocess.PIPE)
     return subprocess.run(command, check=True, stdout=subprocess.PIPE, text=True,
                           **options).stdout.rstrip('\n')
+
+
+def invented_address(text):
+    """The first address in TEXT in a domain kept for examples, or None."""
+    for pattern in INVENTED_ADDRESSES.read_text(encoding='utf-8').splitlines():
+        found = re.search(pattern, text)
+        if found:
+            return found[0]
+    return None
 
 
 def dpkg_architecture(arch, variable):
