@@ -310,7 +310,7 @@ REFUSALS = [
      "CHANGELOG.md's newest release is not 0.0.0: add its notes there first"),
     ('debian/changelog without the version', None,
      lambda work: changelog.debian_log(DEBIAN_LOG.format(suite='unstable'), '1.4.0'),
-     "debian/changelog's newest entry is 1.3.0-1, not of 1.4.0: add one, as CONTRIBUTING.md "
+     "debian/changelog's newest entry is 1.3.0-1, not of 1.4.0: add one, as PUBLISHING.md "
      'says: dch -v 1.4.0-1 "New upstream release."'),
     ('debian/changelog without a suite', None,
      lambda work: release.check_suite(changelog.debian_log(DEBIAN_LOG.format(suite='UNRELEASED'),
@@ -470,13 +470,13 @@ class Refusals(unittest.TestCase):
 
 
 class ReleaseDebian(unittest.TestCase):
-    def test_contributing_names_the_debian_that_the_release_takes(self):
-        text = (TOP / 'CONTRIBUTING.md').read_text(encoding='utf-8')
+    def test_publishing_names_the_debian_that_the_release_takes(self):
+        text = (TOP / 'PUBLISHING.md').read_text(encoding='utf-8')
         for words in (r'on Debian (\d+), where releases are made',
                       r'On Debian (\d+), from the top of a clean clone'):
             with self.subTest(words):
                 self.assertEqual(re.findall(words, text), [release.DEBIAN],
-                                 f'CONTRIBUTING.md\'s words "{words}" do not name Debian '
+                                 f'PUBLISHING.md\'s words "{words}" do not name Debian '
                                  f'{release.DEBIAN} alone, on which tools/dicepkg/release.py '
                                  'makes releases')
 

@@ -4,8 +4,9 @@
 """What the documents say of the project's keys and its apt repository,
 held to what makes them: the fingerprints that the key step of
 PUBLISHING.md's page compares, to the keys of keys/dice-archive.asc, or
-to none while none is published; the README's longest freeze, to the
-days that tools/repository.py makes an index valid for; and
+to none while none is published; the page's days of an index's
+validity and of the longest freeze, to the days that
+tools/repository.py makes an index valid for; and
 RELEASE-FILES.md's words that no key is published, to
 keys/dice-archive.asc. The project's own words first, then a table of
 faults, each of which must be named with what to mend."""
@@ -30,9 +31,9 @@ def fingerprints(keys):
             if line.startswith('fpr:') and previous.startswith('pub:')]
 
 
-def faults(page, readme, keys, days):
-    """What PAGE, PUBLISHING.md's text, and README's say otherwise than the
-    file KEYS, which may be missing, and an index valid for DAYS days."""
+def faults(page, keys, days):
+    """What PAGE, PUBLISHING.md's text, says otherwise than the file KEYS,
+    which may be missing, and an index valid for DAYS days."""
     found = []
     held = fingerprints(keys) if keys.exists() else ['FINGERPRINT']
     shown = re.search(r"^printf '%s\\n' (.*) \| sort >dice\.fpr", page, re.MULTILINE)
@@ -44,13 +45,13 @@ def faults(page, readme, keys, days):
                      f'gives {" ".join(held)}: write the keys\' fingerprints there')
     found += unpublished('PUBLISHING.md', page, keys, NONE_YET)
     # Sentences wrap anywhere in Markdown.
-    words = ' '.join(readme.split())
+    words = ' '.join(page.split())
     for stated in re.findall(r'(?:valid for|for) (\d+) days', words):
         if int(stated) != days:
-            found.append(f'README.md says {stated} days, where tools/repository.py makes an '
+            found.append(f'PUBLISHING.md says {stated} days, where tools/repository.py makes an '
                          f'index valid for {days}')
     if not re.search(rf'valid for {days} days', words):
-        found.append(f'README.md does not say that an index is valid for {days} days')
+        found.append(f'PUBLISHING.md does not say that an index is valid for {days} days')
     return found
 
 
@@ -70,7 +71,6 @@ def index_days():
     return int(re.search(r'valid for \(default: (\d+)\)', helped)[1])
 
 
-README = (TOP / 'README.md').read_text(encoding='utf-8')
 PAGE = (TOP / 'PUBLISHING.md').read_text(encoding='utf-8')
 DAYS = index_days()
 
@@ -80,32 +80,30 @@ def unsaid(text):
     return re.sub(r' \(no key is\s+published yet\)', '', text)
 
 
-# Each fault: its name, what it does to the page and to the README (given
-# the key's fingerprint) and whether keys are committed, and the words that
-# name it.
+# Each fault: its name, what it does to the page (given the key's
+# fingerprint), whether keys are committed, and the words that name it.
 FAULTS = [
-    ('a key committed, its fingerprint not on the page', lambda text, key: text,
-     lambda text: text, True, 'compares FINGERPRINT, where dice-archive.asc gives'),
+    ('a key committed, its fingerprint not on the page', lambda text, key: text, True,
+     'compares FINGERPRINT, where dice-archive.asc gives'),
     ('a key committed, the page still saying none is',
-     lambda text, key: text.replace('FINGERPRINT', key), lambda text: text, True,
-     'take the words out'),
-    ('another key\'s fingerprint', lambda text, key: unsaid(text).replace(
-        'FINGERPRINT', key[::-1]), lambda text: text, True,
+     lambda text, key: text.replace('FINGERPRINT', key), True, 'take the words out'),
+    ('another key\'s fingerprint',
+     lambda text, key: unsaid(text).replace('FINGERPRINT', key[::-1]), True,
      'write the keys\' fingerprints there'),
-    ('no key, the page saying one is', lambda text, key: unsaid(text), lambda text: text,
-     False, f'does not say {NONE_YET}'),
+    ('no key, the page saying one is', lambda text, key: unsaid(text), False,
+     f'does not say {NONE_YET}'),
     ('no comparison of fingerprints',
-     lambda text, key: text.replace('| sort >dice.fpr', '>dice.fpr'), lambda text: text,
-     False, 'compares no fingerprints'),
-    ('another freeze', lambda text, key: text,
-     lambda text: text.replace(f'for {DAYS} days at most', f'for {DAYS + 21} days at most'),
+     lambda text, key: text.replace('| sort >dice.fpr', '>dice.fpr'), False,
+     'compares no fingerprints'),
+    ('another freeze',
+     lambda text, key: text.replace(f'for {DAYS} days at most', f'for {DAYS + 21} days at most'),
      False, f'says {DAYS + 21} days, where tools/repository.py makes an index valid for {DAYS}'),
 ]
 
 
 class Words(unittest.TestCase):
     def test_the_documents_say_what_makes_the_repository(self):
-        self.assertEqual(faults(PAGE, README, TOP / 'keys/dice-archive.asc', DAYS), [])
+        self.assertEqual(faults(PAGE, TOP / 'keys/dice-archive.asc', DAYS), [])
 
     def test_the_release_files_say_whether_a_key_is_published(self):
         text = (TOP / 'RELEASE-FILES.md').read_text(encoding='utf-8')
@@ -131,12 +129,10 @@ class Words(unittest.TestCase):
             keys.write_bytes(subprocess.run(gpg + ['--armor', '--export'], check=True,
                                             capture_output=True).stdout)
             key = fingerprints(keys)[0]
-            self.assertEqual(faults(unsaid(PAGE).replace('FINGERPRINT', key), README,
-                                    keys, DAYS), [])
-            for name, page, readme, committed, words in FAULTS:
+            self.assertEqual(faults(unsaid(PAGE).replace('FINGERPRINT', key), keys, DAYS), [])
+            for name, page, committed, words in FAULTS:
                 with self.subTest(name):
-                    found = faults(page(PAGE, key), readme(README),
-                                   keys if committed else Path(top, 'none'), DAYS)
+                    found = faults(page(PAGE, key), keys if committed else Path(top, 'none'), DAYS)
                     self.assertTrue(any(words in fault for fault in found), found)
 
 

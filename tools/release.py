@@ -18,7 +18,7 @@ Run from a clean clone, or from the source archive with DICE_SOURCE_ARCHIVE
 naming it; DEBFULLNAME and DEBEMAIL name whoever makes the release. Before
 it builds, it checks that they name no address in the domains kept for
 examples, which the package tests refuse; that this is the Debian that
-CONTRIBUTING.md makes releases on; that the key, where one signs, is the
+PUBLISHING.md makes releases on; that the key, where one signs, is the
 project's, with no user ID in those domains, and gpg holds its secret
 signing key; and that every package that
 .ci/packages.txt lists for a release is installed, with each

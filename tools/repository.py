@@ -40,7 +40,7 @@ if __name__ == '__main__':
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument('repository', metavar='REPOSITORY')
     parser.add_argument('releases', metavar='RELEASE', nargs='*')
-    parser.add_argument('--days', type=int, default=7,
+    parser.add_argument('--days', type=int, default=14,
                         help='how many days the index is valid for (default: %(default)s)')
     arguments = parser.parse_args()
     report_failures(lambda: print(repository.update(arguments.repository, arguments.releases,

@@ -24,7 +24,7 @@ DIST = BUILD / 'dist'
 # The lines of .ci/packages.txt that hold what a release needs.
 NEEDS = ('build', 'package', 'windows', 'release')
 # The Debian release, as os-release's VERSION_ID, that releases are made
-# on, as CONTRIBUTING.md says: another's tools give other bytes.
+# on, as PUBLISHING.md says: another's tools give other bytes.
 DEBIAN = '13'
 
 
@@ -44,7 +44,7 @@ def check_debian(system):
     if system.get('ID') != 'debian' or system.get('VERSION_ID') != DEBIAN:
         this = system.get('PRETTY_NAME', 'a system that os-release does not name')
         raise Refusal(f'This is {this}, and releases are made on Debian {DEBIAN}, as '
-                      'CONTRIBUTING.md says: CI proves the release there, and another '
+                      'PUBLISHING.md says: CI proves the release there, and another '
                       f'system\'s tools give other bytes. Make it on Debian {DEBIAN}.')
 
 
