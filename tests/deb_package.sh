@@ -3,8 +3,8 @@
 # SPDX-License-Identifier: MIT
 # Has dpkg-buildpackage build the Debian package for the build tree's
 # architecture, and fails unless it holds the binary, its gzipped manual
-# page, the copyright file, the changelogs, Debian's and the project's, and
-# lintian's overrides alone, its control fields and documents are what
+# page, the copyright file and the changelogs, Debian's and the project's,
+# alone, its control fields and documents are what
 # Debian expects, lintian finds nothing, and the dice inside it is hardened
 # as Debian builds and prints what the built one prints.
 # Usage: deb_package.sh --packager PACKAGER --dpkg-deb DPKG_DEB --lintian LINTIAN --readelf READELF
@@ -27,7 +27,6 @@ expected='./usr/bin/dice
 ./usr/share/doc/dice/changelog.Debian.gz
 ./usr/share/doc/dice/changelog.gz
 ./usr/share/doc/dice/copyright
-./usr/share/lintian/overrides/dice
 ./usr/share/man/man1/dice.1.gz'
 [ "$files" = "$expected" ] || fail "the package holds: $files"
 "$dpkg_deb" -c "$deb" | awk '{ print $1, $6 }' | standard_modes

@@ -30,10 +30,13 @@ if [ -n "$debs" ]; then
     [ -n "$lintian" ] || fail "Debian packages to lint, and no --lintian"
     # lintian's warning about running as root goes to standard error. A
     # lintian older than the Standards-Version of debian/control, as Debian
-    # 12's is, says so, which is no fault of the package.
+    # 12's is, says so, which is no fault of the package. No bug asks for
+    # dice in Debian yet, so debian/changelog's only entry closes none:
+    # whoever files one closes it there, and an override in the package
+    # would go unused, and be reported, from the next revision on.
     # shellcheck disable=SC2086 # One package a word.
     findings=$("$lintian" --display-info --pedantic --display-experimental \
-        --suppress-tags newer-standards-version $debs 2>/dev/null) ||
+        --suppress-tags newer-standards-version,initial-upload-closes-no-bugs $debs 2>/dev/null) ||
         fail "lintian failed: $findings"
     [ -z "$findings" ] || fail "lintian: $findings"
 fi
