@@ -38,8 +38,7 @@ def run(*command, **options):
 
 
 def dpkg_architecture(arch, variable):
-    """dpkg-architecture's DEB_HOST_VARIABLE of the Debian architecture ARCH;
-    where it refuses ARCH, its own words say why."""
+    """dpkg-architecture's DEB_HOST_VARIABLE of ARCH, or its words on why it refuses ARCH."""
     done = subprocess.run(['dpkg-architecture', '-a', arch, f'-qDEB_HOST_{variable}'],
                           check=False, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     if done.returncode:

@@ -36,7 +36,7 @@ def rpmbuild(packager, *arguments, cwd=None):
 
 
 def description():
-    """The synopsis and the description of the Debian package, as text."""
+    """The Debian package's synopsis and description, as text."""
     with open(TOP / 'debian/control', encoding='utf-8') as control:
         field = list(Deb822.iter_paragraphs(control))[1]['Description']
     summary, _, lines = field.partition('\n')
@@ -44,8 +44,7 @@ def description():
 
 
 def spec(build, packager, newest_time):
-    """packaging/dice.spec with BUILD's version, the Debian package's
-    synopsis and description, and the changelog, as a source RPM holds it."""
+    """packaging/dice.spec filled in, as the source RPM holds it."""
     text = (TOP / 'packaging/dice.spec').read_text(encoding='utf-8')
     summary, described = description()
     # rpm expands a macro anywhere in a spec: a % of the texts, as in the
