@@ -10,18 +10,15 @@ from debian.deb822 import Deb822
 from dicepkg import TOP, changelog, run
 
 # What makes one source give the same bytes in any folder, on any number of
-# cores: given to rpmbuild here, so that the recipe in the source RPM
-# rebuilds as its builder's rpm is set up.
+# cores: given here, so that the source RPM's recipe rebuilds as its builder's rpm is set up.
 SAME_BYTES = (
     ('_buildhost', 'reproducible'),
     ('use_source_date_epoch_as_buildtime', '1'),
     ('clamp_mtime_to_source_date_epoch', '1'),
     # The file name holds the release alone, whatever rpm's configuration adds.
     ('dist', '%{nil}'),
-    # rpm 4.18 keeps dice.spec, expanded, in the source RPM: the install
-    # strips dice where no -debuginfo package takes its debugging
-    # information, and the jobs are as the shell counts them, not as many as
-    # this machine has cores.
+    # rpm 4.18 keeps dice.spec, expanded, in the source RPM: the install strips
+    # dice where no -debuginfo package does, and the jobs are the builder's.
     ('_enable_debug_packages', '0'),
     ('_smp_mflags', '-j${RPM_BUILD_NCPUS}'),
 )

@@ -15,28 +15,6 @@ import urllib.parse
 import uuid
 
 
-def package_url(system, name, version, arch):
-    """The package URL of NAME, naming the Debian release of SYSTEM
-    (os-release's fields) that served it, as scanners match it by."""
-    return (f'pkg:deb/{system["ID"]}/{name}@{urllib.parse.quote(version, safe=".-_~")}'
-            f'?arch={arch}&distro={system["ID"]}-{system["VERSION_ID"]}')
-
-
-def supplier(system):
-    return {'name': system['NAME'], 'url': [system['HOME_URL']]}
-
-
-def licences(expression, texts):
-    """EXPRESSION, an SPDX expression, as CycloneDX's licences, and as
-    evidence, which unlike the expression takes a text, each of its
-    LicenseRef- references with its whole text from TEXTS."""
-    references = sorted(set(re.findall(r'LicenseRef-[A-Za-z0-9.-]+', expression)))
-    return [{'expression': expression}], [
-        {'license': {'name': reference,
-                     'text': {'contentType': 'text/plain', 'content': texts[reference]}}}
-        for reference in references]
-
-
 def dice(version, licence, reference, publisher, file=None):
     return {'type': 'application', 'bom-ref': reference, 'supplier': publisher,
             'name': 'dice', 'version': version, 'licenses': [{'expression': licence}],
@@ -45,14 +23,23 @@ def dice(version, licence, reference, publisher, file=None):
 
 
 def library(system, library, reference, description):
-    """LIBRARY, one of notices.contents's, as a component: its Debian source package."""
-    component = {'type': 'library', 'bom-ref': reference, 'supplier': supplier(system),
+    """LIBRARY, one of notices.contents's, as a component: its Debian source
+    package, by the package URL that scanners match it by, with its licence,
+    and as evidence, which unlike the expression takes a text, each
+    LicenseRef- of that licence with its whole text."""
+    component = {'type': 'library', 'bom-ref': reference,
+                 'supplier': {'name': system['NAME'], 'url': [system['HOME_URL']]},
                  'name': library['origin'], 'version': library['source'],
-                 'description': description}
-    component['licenses'], defined = licences(library['licence'], library.get('texts', {}))
+                 'description': description, 'licenses': [{'expression': library['licence']}]}
+    defined = sorted(set(re.findall(r'LicenseRef-[A-Za-z0-9.-]+', library['licence'])))
     if defined:
-        component['evidence'] = {'licenses': defined}
-    component['purl'] = package_url(system, library['origin'], library['source'], 'source')
+        component['evidence'] = {'licenses': [
+            {'license': {'name': name, 'text': {'contentType': 'text/plain',
+                                                'content': library['texts'][name]}}}
+            for name in defined]}
+    component['purl'] = (f'pkg:deb/{system["ID"]}/{library["origin"]}@'
+                         f'{urllib.parse.quote(library["source"], safe=".-_~")}'
+                         f'?arch=source&distro={system["ID"]}-{system["VERSION_ID"]}')
     return component
 
 
