@@ -14,8 +14,10 @@ from dicepkg import Refusal
 # for it, and its source package's; GCC last, as origin() asks.
 LIBRARIES = {'Linux': {'glibc': 'glibc', 'gcc': 'gcc-[0-9]+'},
              'Windows': {'mingw': 'mingw-w64', 'gcc': 'gcc-[0-9]+'}}
-# The licence of what a program holds of each library, as an SPDX expression.
-LICENCES = {'glibc': 'LGPL-2.1-or-later', 'gcc': 'GPL-3.0-or-later WITH GCC-exception-3.1'}
+# The licence of what a program holds of each library, as an SPDX expression;
+# mingw-w64's terms, which SPDX has no name for, are its whole copyright file.
+LICENCES = {'glibc': 'LGPL-2.1-or-later', 'gcc': 'GPL-3.0-or-later WITH GCC-exception-3.1',
+            'mingw': 'LicenseRef-mingw-w64-copyright'}
 
 
 def inputs(link_map):

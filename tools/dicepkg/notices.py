@@ -20,22 +20,15 @@ def holdings(build):
     return linked.holdings(build, link_map)
 
 
-# mingw-w64's terms, a whole file that SPDX has no name for, defined by its text.
-MINGW_TERMS = 'LicenseRef-mingw-w64-copyright'
-
-
 def contents(build):
     """holdings(BUILD), each library with its licence as an SPDX expression,
     the texts that define its own references, and what the program holds
     of it, in words."""
     described = {}
     for library, origin in holdings(build).items():
-        texts = {}
-        if library == 'mingw':
-            licence = MINGW_TERMS
-            texts[MINGW_TERMS] = Path(origin['copyright']).read_text(encoding='utf-8')
-        else:
-            licence = linked.LICENCES[library]
+        licence = linked.LICENCES[library]
+        texts = {reference: Path(origin['copyright']).read_text(encoding='utf-8')
+                 for reference in re.findall(r'LicenseRef-[A-Za-z0-9.-]+', licence)}
         objects = [Path(path).name for path, member in origin['inputs'] if not member]
         archives = collections.Counter(Path(path).name for path, member in origin['inputs']
                                        if member)
