@@ -408,7 +408,7 @@ REFUSALS = [
      lambda work: packages.formats(linux_build(work, system='Windows'), ['deb']),
      'A Windows build makes no deb'),
     ('a release without the package', None,
-     lambda work: packages.shipped(configured(work), work, ['tgz'], work),
+     lambda work: packages.make(configured(work), work, ['tgz'], work),
      'holds no dice-1.0.0-Linux-x86_64.tar.gz, the tgz of the build'),
     ('LICENSE not the MIT licence',
      lambda work: ((work / 'LICENSE').write_text('Public domain\n'), at_top(work)),

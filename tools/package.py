@@ -58,10 +58,8 @@ def main():
         debian.complete(tree, packager, build.version(), packages.newest_time())
         folder = debian.build(tree, arguments.arch or '')
         arguments.format = ['tgz']
-    if arguments.shipped:
-        made = packages.shipped(folder, out, arguments.format, arguments.shipped.resolve())
-    else:
-        made = packages.make(folder, out, arguments.format)
+    made = packages.make(folder, out, arguments.format,
+                         arguments.shipped and arguments.shipped.resolve())
     if not (arguments.build_dir or arguments.windows):
         made.insert(0, out / build.read(folder).file_name('deb'))
     for path in made:

@@ -21,18 +21,6 @@ def formats(build, asked):
     return asked
 
 
-def shipped(folder, out, asked, release):
-    """The packages of the build in FOLDER copied from RELEASE, a release's folder, into OUT."""
-    build = builds.read(folder)
-    made = []
-    for form in formats(build, asked):
-        name = build.file_name(form)
-        if not (release / name).is_file():
-            raise Refusal(f'{release} holds no {name}, the {form} of the build in {folder}')
-        made.append(Path(shutil.copy(release / name, out)))
-    return made
-
-
 def deb(build, work, out, packager, newest_time):
     """The Debian package of BUILD's architecture, built anew from a copy of the source."""
     tree = debian.copy_source(work / 'dice')
@@ -47,16 +35,22 @@ def newest_time():
     return os.environ.get('SOURCE_DATE_EPOCH') or (found.time if found else None)
 
 
-def make(folder, out, asked=None):
+def make(folder, out, asked=None, shipped=None):
     """The packages of the build in FOLDER, of the formats ASKED, into OUT;
-    the Debian package built anew, as only dpkg-buildpackage builds one."""
+    the Debian package built anew, as only dpkg-buildpackage builds one; or,
+    for their checks, copied from SHIPPED, a release's folder."""
     build = builds.read(folder)
-    packager = changelog.maintainer() if build.system == 'Linux' else None
-    makers = {'deb': lambda work: deb(build, work, out, packager, newest_time()),
+    makers = {'deb': lambda work: deb(build, work, out, changelog.maintainer(), newest_time()),
               'tgz': lambda work: archives.make_tgz(build, work, out),
               'zip': lambda work: archives.make_zip(build, work, out)}
     made = []
     for form in formats(build, asked):
+        if shipped:
+            name = build.file_name(form)
+            if not (shipped / name).is_file():
+                raise Refusal(f'{shipped} holds no {name}, the {form} of the build in {folder}')
+            made.append(Path(shutil.copy(shipped / name, out)))
+            continue
         with tempfile.TemporaryDirectory() as work:
             made.append(makers[form](Path(work)))
     return made
