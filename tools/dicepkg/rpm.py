@@ -24,14 +24,6 @@ SAME_BYTES = (
 )
 
 
-def rpmbuild(packager, *arguments, cwd=None):
-    defines = [word for name, value in SAME_BYTES + (('packager', packager),)
-               for word in ('--define', f'{name} {value}')]
-    # Debian's rpm database holds nothing that apt installed, and so none of
-    # dice.spec's BuildRequires.
-    run('rpmbuild', '--quiet', '--nodeps', *defines, *arguments, cwd=cwd)
-
-
 def description():
     """The Debian package's synopsis and description, as text."""
     with open(TOP / 'debian/control', encoding='utf-8') as control:
@@ -60,7 +52,11 @@ def make_source(build, archive, work, out, packager, newest_time):
     (work / 'SPECS/dice.spec').write_text(spec(build, packager, newest_time), encoding='utf-8')
     # The source RPM holds its spec as rpm expanded it, with the folders
     # that rpmbuild works in: relative to WORK, the same on every machine.
-    rpmbuild(packager, '-bs', '--define', '_topdir .', 'SPECS/dice.spec', cwd=work)
+    defines = [word for name, value in SAME_BYTES + (('packager', packager), ('_topdir', '.'))
+               for word in ('--define', f'{name} {value}')]
+    # Debian's rpm database holds nothing that apt installed, and so none of
+    # dice.spec's BuildRequires.
+    run('rpmbuild', '--quiet', '--nodeps', *defines, '-bs', 'SPECS/dice.spec', cwd=work)
     source = out / f'dice-{build.version}-1.src.rpm'
     shutil.move(work / 'SRPMS' / source.name, source)
     return source
