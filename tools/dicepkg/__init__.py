@@ -1,22 +1,7 @@
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
-"""What makes dice's packages, releases and repositories, a module for
-each job:
-
-build      a build, configured, made and staged, and the source's commit
-changelog  CHANGELOG.md's releases, and the packages' changelogs from them
-debian     the Debian packages, which dpkg-buildpackage builds
-rpm        the source RPM, which rpmbuild builds
-archives   the tarball and the ZIP
-packages   each package of a build, made by its module
-linked     what a program holds of others' code, read off its link map
-notices    the notices and licences of all that, and of dice's own
-sbom       the release's bill of materials
-buildinfo  what made the release
-release    the release, its checks and its signature
-keys       the OpenPGP keys that sign the repositories, and their keyring package
-repository the apt repository of the releases' packages
-"""
+"""What makes dice's packages, releases and repositories: a module for each
+job, which its head names; `python3 -m pydoc dicepkg`, in tools/, lists them."""
 
 import subprocess
 import sys
