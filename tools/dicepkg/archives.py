@@ -39,9 +39,8 @@ def make_zip(build, work, out):
     name = build.file_name('zip').removesuffix('.zip')
     # dice.exe is stripped as it links: strip would stamp a time into it.
     top = builds.install(build, work, f'/{name}', strip=False)
-    # What dice.exe holds of the toolchain, and Debian's copyright file of
-    # the mingw-w64 runtime, whole, which gives the terms of each of its
-    # parts, as Windows text, with CR LF line ends.
+    # What dice.exe holds of the toolchain, and the mingw-w64 runtime's
+    # copyright file, whole, for the terms of its parts; as Windows text.
     held = notices.contents(build)
     notice = notices.fill(TOP / 'notices/THIRD-PARTY.txt.in', held, mingw_copyright_text=Path(
         held['mingw']['copyright']).read_text(encoding='utf-8').rstrip('\n'))

@@ -103,12 +103,10 @@ def settle(tree):
     """Folders and programs 0755, other files 0644, and SOURCE_DATE_EPOCH's
     time, where set, whatever the umask and the sources' times."""
     epoch = os.environ.get('SOURCE_DATE_EPOCH')
-    paths = sorted(tree.rglob('*')) + [tree]
-    for path in paths:
+    for path in sorted(tree.rglob('*')) + [tree]:
         executable = path.is_dir() or path.stat().st_mode & 0o111
         path.chmod(0o755 if executable else 0o644)
-    if epoch:
-        for path in paths:
+        if epoch:
             os.utime(path, (int(epoch), int(epoch)), follow_symlinks=False)
 
 
