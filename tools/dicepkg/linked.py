@@ -57,12 +57,10 @@ def origin(package, libraries):
     package names its sources in Built-Using, among them the compiler's: the
     first library of LIBRARIES that any matches wins, so GCC only where no
     other does."""
-    fields = subprocess.run(['dpkg-query', '-W', '-f=${Version}\n${Source}\n${Built-Using}',
-                             package], check=True, stdout=subprocess.PIPE, text=True).stdout
+    fields = subprocess.run(['dpkg-query', '-W', '-f=${Version}\n${source:Package} '
+                             '(${source:Version})\n${Built-Using}', package],
+                            check=True, stdout=subprocess.PIPE, text=True).stdout
     version, source, built_using = fields.split('\n')
-    # The Source field names the version only where it differs from the package's.
-    if ' (' not in source:
-        source = f'{source or package} ({version})'
     built_using = built_using.replace('=', '').split(', ')
     for library, candidate in [(library, source) for library in libraries] + [
             (library, candidate) for library in libraries for candidate in built_using]:
