@@ -4,7 +4,8 @@
 # Fails unless the release's buildinfo is one deb822 paragraph with the
 # fields that deb-buildinfo(5) requires; names this machine's release and
 # architecture, the commit and the variables that the release reads; holds
-# the checksums of every file beside it but SHA256SUMS, and only those;
+# the checksums of every file beside it but SHA256SUMS, the bill and the
+# signatures, and only those;
 # names, with its installed version, each package that a release needs, the
 # Essential set, and all that the packages named depend on, so that the list
 # is closed; names the sources built into dice.exe, and none for the other
@@ -39,8 +40,8 @@ for variable in DEBEMAIL DEBFULLNAME SOURCE_DATE_EPOCH; do
 done
 
 # Every file of the release, with its size and checksums, but the three that
-# list them, and the signature of one.
-present=$(cd "$folder" && find . -maxdepth 1 -type f ! -name 'SHA256SUMS*' ! -name '*.cdx.json' \
+# list them, and the signatures, which are made last.
+present=$(cd "$folder" && find . -maxdepth 1 -type f ! -name 'SHA256SUMS*' ! -name '*.cdx.json' ! -name '*.asc' \
     ! -name "$(basename "$buildinfo")" |
     sed 's|^\./||' | LC_ALL=C sort)
 for sum in md5 sha1 sha256; do

@@ -20,7 +20,6 @@ if(NOT CMAKE_CROSSCOMPILING)
     dice_need_program(CC cc DICE_CHECKS gcc)
     # The refusals of a signing key, the release's and the repository's, are
     # checked with keys of their own.
-    dice_need_program(MINISIGN minisign DICE_CHECKS)
     dice_need_program(GPG gpg DICE_CHECKS)
     # The source RPM's check makes it with rpmbuild, as the release does.
     dice_need_program(RPMBUILD rpmbuild DICE_CHECKS rpm)

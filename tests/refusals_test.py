@@ -95,26 +95,9 @@ def from_archive(work):
     return release.source_archive('1.0.0', build.Commit('1', 'a', checkout=False))
 
 
-def minisign_keys(work, name):
-    """The secret half of a new minisign key, without a password, beside its public half."""
-    subprocess.run(['minisign', '-G', '-W', '-p', str(work / f'{name}.pub'),
-                    '-s', str(work / f'{name}.key')], check=True, capture_output=True)
-    return str(work / f'{name}.key')
-
-
-def project_key(work, made):
-    """DICE_SIGNING_KEY naming a key of its own, and the project's key made, or not."""
-    at_top(work)
-    (work / 'keys').mkdir()
-    patched(release, 'PROJECT_KEY', work / 'keys/dice.pub')
-    if made:
-        minisign_keys(work / 'keys', 'dice')
-    environment(DICE_SIGNING_KEY=minisign_keys(work, 'mine'))
-
-
-def archive_keys(work, expires='1y', without=None, made=None):
-    """The project's key, keys/dice-archive.asc, in a gpg of its own: a
-    primary key and a signing key that expires after EXPIRES, as gpg's
+def archive_keys(work, expires='1y', without=None, made=None, uid='project <project@dice.test>'):
+    """The project's key, keys/dice-archive.asc, of the user ID UID, in a
+    gpg of its own: a primary key and a signing key that expires after EXPIRES, as gpg's
     --quick-add-key takes it, and the secret halves of both but the one
     WITHOUT names, 'primary' or 'signing'; made at the time MADE, as gpg's
     --faked-system-time takes it, where given, with a primary key that
@@ -125,7 +108,7 @@ def archive_keys(work, expires='1y', without=None, made=None):
     patched(keys, 'TOP', work)
     gpg = ['gpg', '--batch', '--passphrase', '']
     subprocess.run(gpg + (['--faked-system-time', made] if made else []) + [
-        '--quick-gen-key', 'project <project@dice.test>', 'ed25519', 'cert',
+        '--quick-gen-key', uid, 'ed25519', 'cert',
         '1y' if made else 'never'], check=True, capture_output=True)
 
     def fingerprints():
@@ -144,6 +127,20 @@ def archive_keys(work, expires='1y', without=None, made=None):
         subprocess.run(gpg + ['--yes', '--delete-secret-keys', f'{gone}!'], check=True,
                        capture_output=True)
     return signing
+
+
+def revoked_keys(work):
+    """archive_keys()'s key, revoked as compromised, as PUBLISHING.md retires a key."""
+    archive_keys(work)
+    primary = primary_key()
+    revoke = subprocess.run(['gpg', '--no-tty', '--command-fd', '0', '--armor', '--gen-revoke',
+                             primary], input='y\n1\n\ny\n', check=True, capture_output=True,
+                            text=True).stdout
+    subprocess.run(['gpg', '--batch', '--import'], input=revoke, check=True, capture_output=True,
+                   text=True)
+    (work / 'keys/dice-archive.asc').write_bytes(subprocess.run(
+        ['gpg', '--batch', '--armor', '--export', primary], check=True,
+        capture_output=True).stdout)
 
 
 def committed_keys(work, published=None):
@@ -196,6 +193,7 @@ def release_before_any_build(work, system=None, **variables):
     def begun(*arguments):
         raise AssertionError(f'the release began a build, {arguments}, before it refused')
     patched(build, 'configure', begun)
+    patched(release, 'ask_password', lambda signer: begun('gpg', 'a password'))
     patched(build, 'make', begun)
     patched(debian, 'build', begun)
     patched(release, 'check_installed', lambda cache, names: None)
@@ -205,7 +203,24 @@ def release_before_any_build(work, system=None, **variables):
 def release_with_another_key(work):
     """A release asked to sign with a key other than the project's."""
     release_before_any_build(work)
-    project_key(work, made=True)
+    archive_keys(work)
+    environment(DICE_SIGNING_KEY='0' * 40)
+
+
+def signed_release_of_no_version(work):
+    """A release signed with the project's key, of a CMakeLists.txt without
+    the version, which it refuses after the key's checks."""
+    release_before_any_build(work)
+    archive_keys(work)
+    environment(DICE_SIGNING_KEY=primary_key())
+    (work / 'CMakeLists.txt').write_text('project(dice)\n')
+
+
+def primary_key():
+    """The fingerprint of archive_keys()'s primary key."""
+    return next(line.split(':')[9] for line in subprocess.run(
+        ['gpg', '--batch', '--with-colons', '--list-keys'], check=True, capture_output=True,
+        text=True).stdout.splitlines() if line.startswith('fpr:'))
 
 
 # Another Debian than the one that releases are made on, and another system
@@ -295,7 +310,7 @@ REFUSALS = [
      "CHANGELOG.md's newest release is not 0.0.0: add its notes there first"),
     ('debian/changelog without the version', None,
      lambda work: changelog.debian_log(DEBIAN_LOG.format(suite='unstable'), '1.4.0'),
-     "debian/changelog's newest entry is 1.3.0-1, not of 1.4.0: add one, as CONTRIBUTING.md "
+     "debian/changelog's newest entry is 1.3.0-1, not of 1.4.0: add one, as PUBLISHING.md "
      'says: dch -v 1.4.0-1 "New upstream release."'),
     ('debian/changelog without a suite', None,
      lambda work: release.check_suite(changelog.debian_log(DEBIAN_LOG.format(suite='UNRELEASED'),
@@ -312,11 +327,11 @@ REFUSALS = [
      'refuses armle, an architecture of architectures.json:\n'
      'dpkg-architecture: error: unknown Debian architecture armle'),
     ('packages that are not installed', None,
-     lambda work: release.check_installed(Absent(), ['g++', 'minisign']),
-     'not installed: g++ minisign\nInstall them with: apt-get install g++ minisign'),
+     lambda work: release.check_installed(Absent(), ['g++', 'gpg']),
+     'not installed: g++ gpg\nInstall them with: apt-get install g++ gpg'),
     ('packages that apt knows and that are not installed', None,
-     lambda work: release.check_installed(Uninstalled(), ['g++', 'minisign']),
-     'not installed: g++ minisign\nInstall them with: apt-get install g++ minisign'),
+     lambda work: release.check_installed(Uninstalled(), ['g++', 'gpg']),
+     'not installed: g++ gpg\nInstall them with: apt-get install g++ gpg'),
     ('uncommitted changes', checkout_with_changes, lambda work: release.commit(),
      'changes that are not committed; a release is made of one commit:\n?? changed'),
     ('no commit named', unexpanded, lambda work: release.commit(),
@@ -334,12 +349,18 @@ REFUSALS = [
     ('a source archive of this commit under another name',
      lambda work: source_archive(work, '1 a\n', 'dice-1.0.0-src.tar.gz'), from_archive,
      'set DICE_SOURCE_ARCHIVE to the path of the dice-1.0.0.tar.gz'),
-    ('a signing key that is no file', lambda work: environment(DICE_SIGNING_KEY='/no/key'),
-     lambda work: release.signing_key(), 'DICE_SIGNING_KEY names /no/key, which is no file'),
-    ('no project key to sign with', lambda work: project_key(work, made=False),
-     lambda work: release.signing_key(), 'The project has no public key'),
-    ('a signing key other than the project\'s', lambda work: project_key(work, made=True),
+    ('no project key to sign with',
+     lambda work: (patched(keys, 'TOP', work),
+                   patched(keys, 'ARCHIVE_KEY', work / 'keys/dice-archive.asc'),
+                   environment(DICE_SIGNING_KEY='0' * 40)),
+     lambda work: release.signing_key(), 'The project has no key, keys/dice-archive.asc'),
+    ('a signing key other than the project\'s',
+     lambda work: (archive_keys(work), environment(DICE_SIGNING_KEY='0' * 40)),
      lambda work: release.signing_key(), "a release is signed with the project's key alone"),
+    ('a project key of an address kept for examples',
+     lambda work: (archive_keys(work, uid='dice archive <you@example.org>'),
+                   environment(DICE_SIGNING_KEY=primary_key())),
+     lambda work: release.signing_key(), 'is in example.org, a domain kept for examples'),
     ('no project key to sign the repository with',
      lambda work: (patched(keys, 'TOP', work),
                    patched(keys, 'ARCHIVE_KEY', work / 'keys/dice-archive.asc')),
@@ -349,7 +370,9 @@ REFUSALS = [
      lambda work: keys.signers(), 'gpg holds no secret half of the signing key'),
     ('a repository key that has expired',
      lambda work: archive_keys(work, made='20200101T000000!'),
-     lambda work: keys.signers(), 'is revoked or expired, or has no signing key left'),
+     lambda work: keys.signers(), 'is expired, or has no signing key left: revoke it'),
+    ('a repository key that is revoked, and no other', lambda work: revoked_keys(work),
+     lambda work: keys.signers(), 'holds no key that is not revoked'),
     ('a repository key that never expires', lambda work: archive_keys(work, 'never'),
      lambda work: keys.signers(), 'never expires: give its signing key an expiry'),
     ('a repository key that expires within the days refused',
@@ -375,6 +398,9 @@ REFUSALS = [
     ('a release signed with a key other than the project\'s, before any build',
      release_with_another_key, lambda work: release.release(),
      "a release is signed with the project's key alone"),
+    ('a signed release that refuses its version, before any password',
+     signed_release_of_no_version, lambda work: release.release(),
+     'CMakeLists.txt has no project(dice VERSION'),
     ('a maintainer address where nothing is, before any build',
      lambda work: release_before_any_build(work, DEBEMAIL='you@example.org'),
      lambda work: release.release(), 'example.org is kept for examples'),
@@ -388,9 +414,6 @@ REFUSALS = [
     ('a release on a system of that number that is not Debian, before any build',
      lambda work: release_before_any_build(work, system=NOT_DEBIAN),
      lambda work: release.release(), 'This is Not Debian, and releases are made on Debian'),
-    ('a project key that is no minisign key',
-     lambda work: (work / 'dice.pub').write_text('untrusted comment\nnot base64\n'),
-     lambda work: release.key_id(work / 'dice.pub'), 'is no minisign public key'),
     ('a debian/control without its Source field',
      lambda work: ((work / 'debian').mkdir(),
                    (work / 'debian/control').write_text('Package: dice\n')),
@@ -447,13 +470,13 @@ class Refusals(unittest.TestCase):
 
 
 class ReleaseDebian(unittest.TestCase):
-    def test_contributing_names_the_debian_that_the_release_takes(self):
-        text = (TOP / 'CONTRIBUTING.md').read_text(encoding='utf-8')
+    def test_publishing_names_the_debian_that_the_release_takes(self):
+        text = (TOP / 'PUBLISHING.md').read_text(encoding='utf-8')
         for words in (r'on Debian (\d+), where releases are made',
                       r'On Debian (\d+), from the top of a clean clone'):
             with self.subTest(words):
                 self.assertEqual(re.findall(words, text), [release.DEBIAN],
-                                 f'CONTRIBUTING.md\'s words "{words}" do not name Debian '
+                                 f'PUBLISHING.md\'s words "{words}" do not name Debian '
                                  f'{release.DEBIAN} alone, on which tools/dicepkg/release.py '
                                  'makes releases')
 

@@ -1,13 +1,15 @@
 #!/usr/bin/python3
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
-"""What the README says of the apt repository, held to what makes it: the
-fingerprints that its first install compares, to the keys of
-keys/dice-archive.asc, or to none while none is published; and the
-longest freeze, to the days that tools/repository.py makes an index valid
-for; and RELEASE-FILES.md's words that no release key is published, to
-keys/dice.pub. The project's own words first, then a table of faults,
-each of which must be named with what to mend."""
+"""What the documents say of the project's keys and its apt repository,
+held to what makes them: the fingerprints that the key step of
+PUBLISHING.md's page compares, to the keys of keys/dice-archive.asc, or
+to none while none is published; the page's days of an index's
+validity and of the longest freeze, to the days that
+tools/repository.py makes an index valid for; and
+RELEASE-FILES.md's words that no key is published, to
+keys/dice-archive.asc. The project's own words first, then a table of
+faults, each of which must be named with what to mend."""
 
 import os
 import re
@@ -29,27 +31,27 @@ def fingerprints(keys):
             if line.startswith('fpr:') and previous.startswith('pub:')]
 
 
-def faults(readme, keys, days):
-    """What README's text says otherwise than the file KEYS, which may be
-    missing, and an index valid for DAYS days."""
+def faults(page, keys, days):
+    """What PAGE, PUBLISHING.md's text, says otherwise than the file KEYS,
+    which may be missing, and an index valid for DAYS days."""
     found = []
     held = fingerprints(keys) if keys.exists() else ['FINGERPRINT']
-    shown = re.search(r"^printf '%s\\n' (.*) \| cmp - dice\.fpr", readme, re.MULTILINE)
+    shown = re.search(r"^printf '%s\\n' (.*) \| sort >dice\.fpr", page, re.MULTILINE)
     if not shown:
-        found.append("README.md's first install compares no fingerprints: printf '%s\\n' "
-                     'FINGERPRINTS | cmp - dice.fpr')
-    elif shown[1].split() != held:
-        found.append(f'README.md\'s first install compares {shown[1]}, where {keys.name} '
+        found.append("PUBLISHING.md's key step compares no fingerprints: printf '%s\\n' "
+                     'FINGERPRINTS | sort >dice.fpr')
+    elif sorted(shown[1].split()) != sorted(held):
+        found.append(f'PUBLISHING.md\'s key step compares {shown[1]}, where {keys.name} '
                      f'gives {" ".join(held)}: write the keys\' fingerprints there')
-    found += unpublished('README.md', readme, keys, NONE_YET)
+    found += unpublished('PUBLISHING.md', page, keys, NONE_YET)
     # Sentences wrap anywhere in Markdown.
-    words = ' '.join(readme.split())
+    words = ' '.join(page.split())
     for stated in re.findall(r'(?:valid for|for) (\d+) days', words):
         if int(stated) != days:
-            found.append(f'README.md says {stated} days, where tools/repository.py makes an '
+            found.append(f'PUBLISHING.md says {stated} days, where tools/repository.py makes an '
                          f'index valid for {days}')
     if not re.search(rf'valid for {days} days', words):
-        found.append(f'README.md does not say that an index is valid for {days} days')
+        found.append(f'PUBLISHING.md does not say that an index is valid for {days} days')
     return found
 
 
@@ -69,7 +71,7 @@ def index_days():
     return int(re.search(r'valid for \(default: (\d+)\)', helped)[1])
 
 
-README = (TOP / 'README.md').read_text(encoding='utf-8')
+PAGE = (TOP / 'PUBLISHING.md').read_text(encoding='utf-8')
 DAYS = index_days()
 
 
@@ -78,19 +80,21 @@ def unsaid(text):
     return re.sub(r' \(no key is\s+published yet\)', '', text)
 
 
-# Each fault: its name, what it does to the README (given the key's
-# fingerprint) and whether keys are committed, and the words that name it.
+# Each fault: its name, what it does to the page (given the key's
+# fingerprint), whether keys are committed, and the words that name it.
 FAULTS = [
-    ('a key committed, its fingerprint not in the README', lambda text, key: text, True,
+    ('a key committed, its fingerprint not on the page', lambda text, key: text, True,
      'compares FINGERPRINT, where dice-archive.asc gives'),
-    ('a key committed, the README still saying none is',
+    ('a key committed, the page still saying none is',
      lambda text, key: text.replace('FINGERPRINT', key), True, 'take the words out'),
-    ('another key\'s fingerprint', lambda text, key: unsaid(text).replace(
-        'FINGERPRINT', key[::-1]), True, 'write the keys\' fingerprints there'),
-    ('no key, the README saying one is', lambda text, key: unsaid(text), False,
+    ('another key\'s fingerprint',
+     lambda text, key: unsaid(text).replace('FINGERPRINT', key[::-1]), True,
+     'write the keys\' fingerprints there'),
+    ('no key, the page saying one is', lambda text, key: unsaid(text), False,
      f'does not say {NONE_YET}'),
-    ('no comparison of fingerprints', lambda text, key: text.replace('| cmp -', '| diff -'),
-     False, 'compares no fingerprints'),
+    ('no comparison of fingerprints',
+     lambda text, key: text.replace('| sort >dice.fpr', '>dice.fpr'), False,
+     'compares no fingerprints'),
     ('another freeze',
      lambda text, key: text.replace(f'for {DAYS} days at most', f'for {DAYS + 21} days at most'),
      False, f'says {DAYS + 21} days, where tools/repository.py makes an index valid for {DAYS}'),
@@ -98,15 +102,15 @@ FAULTS = [
 
 
 class Words(unittest.TestCase):
-    def test_the_readme_says_what_makes_the_repository(self):
-        self.assertEqual(faults(README, TOP / 'keys/dice-archive.asc', DAYS), [])
+    def test_the_documents_say_what_makes_the_repository(self):
+        self.assertEqual(faults(PAGE, TOP / 'keys/dice-archive.asc', DAYS), [])
 
-    def test_the_release_files_say_whether_a_release_key_is_published(self):
+    def test_the_release_files_say_whether_a_key_is_published(self):
         text = (TOP / 'RELEASE-FILES.md').read_text(encoding='utf-8')
-        self.assertEqual(unpublished('RELEASE-FILES.md', text, TOP / 'keys/dice.pub',
+        self.assertEqual(unpublished('RELEASE-FILES.md', text, TOP / 'keys/dice-archive.asc',
                                      NO_RELEASE_KEY), [])
         with tempfile.TemporaryDirectory() as top:
-            key = Path(top, 'dice.pub')
+            key = Path(top, 'dice-archive.asc')
             key.write_text('a key\n')
             self.assertIn('take the words out',
                           ' '.join(unpublished('RELEASE-FILES.md', text, key, NO_RELEASE_KEY)))
@@ -125,12 +129,10 @@ class Words(unittest.TestCase):
             keys.write_bytes(subprocess.run(gpg + ['--armor', '--export'], check=True,
                                             capture_output=True).stdout)
             key = fingerprints(keys)[0]
-            self.assertEqual(faults(unsaid(README).replace('FINGERPRINT', key),
-                                    keys, DAYS), [])
-            for name, change, committed, words in FAULTS:
+            self.assertEqual(faults(unsaid(PAGE).replace('FINGERPRINT', key), keys, DAYS), [])
+            for name, page, committed, words in FAULTS:
                 with self.subTest(name):
-                    found = faults(change(README, key), keys if committed else Path(top, 'none'),
-                                   DAYS)
+                    found = faults(page(PAGE, key), keys if committed else Path(top, 'none'), DAYS)
                     self.assertTrue(any(words in fault for fault in found), found)
 
 

@@ -7,19 +7,24 @@ It holds the Debian package and the tarball for Linux on each released
 architecture of architectures.json, the ZIP for Windows, the source
 archive, its Debian source package and source RPM, a buildinfo of what
 made them all, a bill of materials of what each file holds, in CycloneDX
-JSON, and SHA256SUMS over them, which it signs when DICE_SIGNING_KEY names
-the secret half of keys/dice.pub. Every file has the same bytes however
-often, wherever and whenever it is made from one commit: every time stamp
-is SOURCE_DATE_EPOCH, by default the commit's.
+JSON, and SHA256SUMS over them. Where DICE_SIGNING_KEY names a key of
+keys/dice-archive.asc by its primary fingerprint, gpg signs SHA256SUMS and
+the source archive with its signing key, as SHA256SUMS.asc and
+dice-VERSION.tar.gz.asc. Every file has the same bytes however often,
+wherever and whenever it is made from one commit: every time stamp is
+SOURCE_DATE_EPOCH, by default the commit's, the signatures' too.
 
 Run from a clean clone, or from the source archive with DICE_SOURCE_ARCHIVE
 naming it; DEBFULLNAME and DEBEMAIL name whoever makes the release. Before
 it builds, it checks that they name no address in the domains kept for
 examples, which the package tests refuse; that this is the Debian that
-CONTRIBUTING.md makes releases on; and that every package that
+PUBLISHING.md makes releases on; that the key, where one signs, is the
+project's, with no user ID in those domains, and gpg holds its secret
+signing key; and that every package that
 .ci/packages.txt lists for a release is installed, with each
 architecture's cross compiler; once the native build is configured, that
 CHANGELOG.md's newest release is its version, dated no later than today.
+Only then does gpg ask for the key's password, where it has one.
 """
 
 import argparse

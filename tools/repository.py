@@ -15,8 +15,9 @@ that changed that file, and the file itself beside dists/, for a user's
 first install.
 apt-ftparchive then indexes the pool in dists/stable/ anew, packages and
 sources. gpg signs the Release, as InRelease and Release.gpg, with each
-signing key and subkey of each key of keys/dice-archive.asc, so that a
-client that knows any of them goes on through a change of keys.
+signing key and subkey of each key of keys/dice-archive.asc but those
+revoked, so that a client that knows any of them goes on through a change
+of keys.
 gpg must hold the secret half of each; a key that signs no more within
 {refuse} days is refused, and one within {warn} days named.
 
@@ -39,7 +40,7 @@ if __name__ == '__main__':
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument('repository', metavar='REPOSITORY')
     parser.add_argument('releases', metavar='RELEASE', nargs='*')
-    parser.add_argument('--days', type=int, default=7,
+    parser.add_argument('--days', type=int, default=14,
                         help='how many days the index is valid for (default: %(default)s)')
     arguments = parser.parse_args()
     report_failures(lambda: print(repository.update(arguments.repository, arguments.releases,

@@ -3,12 +3,17 @@
 """What makes dice's packages, releases and repositories: a module for each
 job, which its head names; `python3 -m pydoc dicepkg`, in tools/, lists them."""
 
+import re
 import subprocess
 import sys
 from pathlib import Path
 
 TOP = Path(__file__).resolve().parent.parent.parent
 BUILD = TOP / 'build'
+# What the package tests refuse in a package, and the release in its
+# maintainer and its keys: an address in the domains kept for examples, one
+# extended regular expression a line.
+INVENTED_ADDRESSES = TOP / 'tools/dicepkg/invented-addresses.txt'
 
 
 class Refusal(Exception):
@@ -20,6 +25,15 @@ def run(*command, **options):
     options.setdefault('stderr', subprocess.PIPE)
     return subprocess.run(command, check=True, stdout=subprocess.PIPE, text=True,
                           **options).stdout.rstrip('\n')
+
+
+def invented_address(text):
+    """The first address in TEXT in a domain kept for examples, or None."""
+    for pattern in INVENTED_ADDRESSES.read_text(encoding='utf-8').splitlines():
+        found = re.search(pattern, text)
+        if found:
+            return found[0]
+    return None
 
 
 def dpkg_architecture(arch, variable):

@@ -72,7 +72,7 @@ def debian_log(text, version):
     if not len(log) or log[0].version.upstream_version != version:
         found = log[0].version if len(log) else 'no entry'
         raise Refusal(f"debian/changelog's newest entry is {found}, not of {version}: add one, "
-                      f'as CONTRIBUTING.md says: dch -v {version}-1 "New upstream release."')
+                      f'as PUBLISHING.md says: dch -v {version}-1 "New upstream release."')
     return log
 
 

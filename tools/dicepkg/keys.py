@@ -1,8 +1,8 @@
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
-"""The project's OpenPGP keys, which sign the repositories: those that sign,
-checked before they do, and the keyring package that brings them to
-users."""
+"""The project's OpenPGP keys, which sign the releases and the
+repositories: those that sign, checked before they do, and the keyring
+package that brings them to users."""
 
 import datetime
 import email.utils
@@ -15,12 +15,13 @@ from pathlib import Path
 
 from debian import changelog
 
-from dicepkg import TOP, Refusal, run
+from dicepkg import TOP, Refusal, invented_address, run
 
 # The public halves of the project's current keys, each of which signs the
-# index: users check their fingerprints against the README's, not against
-# anything that the place that serves them says, and then take them from
-# the keyring package, which the keys that they hold vouch for.
+# index: users check their fingerprints against those of the page beside
+# the repository, not against anything that the place that serves them
+# says, and then take them from the keyring package, which the keys that
+# they hold vouch for.
 ARCHIVE_KEY = TOP / 'keys/dice-archive.asc'
 KEYRING = 'dice-archive-keyring'
 # A key is refused this many days before it expires, and named from WARN_DAYS
@@ -44,38 +45,52 @@ def listing(*arguments):
     return keys
 
 
-def signers():
-    """The fingerprints of the signing keys, and subkeys, of the project's
-    current keys, those of keys/dice-archive.asc, each of which signs, so
-    that a client that knows any of them goes on: gpg must hold the secret
-    half of each, and each key must go on signing for REFUSE_DAYS days at
-    least; checked before anything is written."""
+def signing():
+    """The project's current keys, those of keys/dice-archive.asc, each
+    primary fingerprint with the fingerprints of its signing keys, and
+    subkeys, each of which signs, so that a client that knows any of them
+    goes on, but those revoked: gpg must hold the secret half of each,
+    each key must go on signing for REFUSE_DAYS days at least, and no user ID may be in a domain
+    kept for examples; checked before anything is written, asking no
+    password."""
     name = ARCHIVE_KEY.relative_to(TOP)
     if not ARCHIVE_KEY.is_file():
-        raise Refusal(f'{name} is missing: users check the repository with its keys, which '
-                      'the project publishes in its repository')
+        raise Refusal(f'{name} is missing: users check the releases and the repository with '
+                      'its keys, which the project publishes in its repository')
+    for record in run('gpg', '--batch', '--with-colons', '--show-keys', str(ARCHIVE_KEY),
+                      stderr=subprocess.DEVNULL).splitlines():
+        fields = record.split(':')
+        if fields[0] == 'uid' and invented_address(fields[9]):
+            raise Refusal(f'{name}: the user ID "{fields[9]}" is in '
+                          f'{invented_address(fields[9])}, a domain kept for examples, where no '
+                          'mail reaches anyone: make the key under your own address, as '
+                          'PUBLISHING.md says')
     now = datetime.datetime.now(datetime.timezone.utc).timestamp()
-    found = []
+    found = {}
     for key in listing('--show-keys', str(ARCHIVE_KEY)):
         primary = key[0][1]
+        if key[0][0][1] == 'r':
+            # Retired: kept in the keyring, so that every client that
+            # holds it knows that the key signs nothing.
+            continue
         signing = [(int(fields[6]) if fields[6] else None, fingerprint)
                    for fields, fingerprint in key
                    if 's' in fields[11] and fields[1] not in ('e', 'r')]
-        if key[0][0][1] in ('e', 'r') or not signing:
-            raise Refusal(f'{name}: key {primary} is revoked or expired, or has no signing key '
-                          'left: take it out of the file, as CONTRIBUTING says')
+        if key[0][0][1] == 'e' or not signing:
+            raise Refusal(f'{name}: key {primary} is expired, or has no signing key left: '
+                          'revoke it, as PUBLISHING.md says')
         ends = [end for end, _ in signing]
         # It signs until the last of its signing keys expires, or itself.
         own = int(key[0][0][6]) if key[0][0][6] else None
         last = None if None in ends else max(ends)
         if own is None and last is None:
             raise Refusal(f'{name}: key {primary} never expires: give its signing key an '
-                          'expiry, as CONTRIBUTING says')
+                          'expiry, as PUBLISHING.md says')
         days = (min(end for end in (own, last) if end is not None) - now) // 86400
         if days < REFUSE_DAYS:
             raise Refusal(f'{name}: key {primary} signs no more in {max(days, 0):.0f} days, '
                           f'less than {REFUSE_DAYS}: extend its expiry, or rotate it, and '
-                          'publish the new keyring package first, as CONTRIBUTING says')
+                          'publish the new keyring package first, as PUBLISHING.md says')
         if days < WARN_DAYS:
             print(f'{sys.argv[0]}: {name}: key {primary} signs no more in {days:.0f} days, '
                   f'and is refused from {REFUSE_DAYS}: extend its expiry, or rotate it',
@@ -93,10 +108,33 @@ def signers():
                 raise Refusal(f'gpg holds no secret half of the signing key {fingerprint} of '
                               f'{primary}, a key of {name}, that it can use: each of them '
                               f'signs. Where its expiry was extended, gpg --import {name}')
-            found.append(f'{fingerprint}!')
+        found[primary] = [fingerprint for _, fingerprint in signing]
     if not found:
-        raise Refusal(f'{name} holds no key')
+        raise Refusal(f'{name} holds no key that is not revoked')
     return found
+
+
+def signers():
+    """The signing keys of signing(), each as gpg's --local-user takes it alone."""
+    return [f'{fingerprint}!' for subkeys in signing().values() for fingerprint in subkeys]
+
+
+def last_signed(primary):
+    """The time, in seconds since 1970, of the newest subkey or signature of
+    the key PRIMARY in keys/dice-archive.asc, its self-signatures among them:
+    no earlier does gpg take the key as it is there."""
+    times, key, previous = [], None, ''
+    for record in run('gpg', '--batch', '--with-colons', '--show-keys', '--with-sig-list',
+                      str(ARCHIVE_KEY), stderr=subprocess.DEVNULL).splitlines():
+        fields = record.split(':')
+        if fields[0] == 'fpr' and previous == 'pub':
+            key = fields[9]
+        elif key == primary and fields[0] in ('pub', 'sub', 'sig') and fields[5]:
+            times.append(int(fields[5]))
+        if fields[0] == 'pub':
+            key = None
+        previous = fields[0]
+    return max(times)
 
 
 def keyring(pool):

@@ -1,15 +1,13 @@
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
 """The release: its checks before anything is built, its files, and the
-signature of their checksums."""
+OpenPGP signatures of their checksums and of its source archive."""
 
-import base64
 import concurrent.futures
 import datetime
 import hashlib
 import json
 import os
-import re
 import shutil
 import subprocess
 import tarfile
@@ -18,33 +16,27 @@ from pathlib import Path
 
 import apt_pkg
 
-from dicepkg import (BUILD, TOP, Refusal, build as builds, buildinfo, changelog, debian,
-                     dpkg_architecture, notices, packages, rpm, run, sbom)
+from dicepkg import (BUILD, TOP, Refusal, build as builds, buildinfo,
+                     changelog, debian, dpkg_architecture, invented_address, keys, notices,
+                     packages, rpm, run, sbom)
 
 DIST = BUILD / 'dist'
-# The public half of the one key that signs the project's releases, which
-# users take from the repository, never from a release.
-PROJECT_KEY = TOP / 'keys/dice.pub'
 # The lines of .ci/packages.txt that hold what a release needs.
 NEEDS = ('build', 'package', 'windows', 'release')
-# What the package tests refuse in a package: an address in the domains
-# kept for examples, one extended regular expression a line.
-INVENTED_ADDRESSES = TOP / 'tools/dicepkg/invented-addresses.txt'
 # The Debian release, as os-release's VERSION_ID, that releases are made
-# on, as CONTRIBUTING.md says: another's tools give other bytes.
+# on, as PUBLISHING.md says: another's tools give other bytes.
 DEBIAN = '13'
 
 
 def check_publisher(publisher):
     """PUBLISHER, who makes the release, names no address where nothing is,
     which the release would write into its packages."""
-    for pattern in INVENTED_ADDRESSES.read_text(encoding='utf-8').splitlines():
-        found = re.search(pattern, publisher)
-        if found:
-            raise Refusal(f'The release names its maintainer, {publisher}, in its packages, '
-                          f'and {found[0]} is kept for examples: no mail reaches an address '
-                          'there, and the package tests refuse it. Set DEBEMAIL to your own '
-                          'address.')
+    found = invented_address(publisher)
+    if found:
+        raise Refusal(f'The release names its maintainer, {publisher}, in its packages, '
+                      f'and {found} is kept for examples: no mail reaches an address '
+                      'there, and the package tests refuse it. Set DEBEMAIL to your own '
+                      'address.')
 
 
 def check_debian(system):
@@ -52,7 +44,7 @@ def check_debian(system):
     if system.get('ID') != 'debian' or system.get('VERSION_ID') != DEBIAN:
         this = system.get('PRETTY_NAME', 'a system that os-release does not name')
         raise Refusal(f'This is {this}, and releases are made on Debian {DEBIAN}, as '
-                      'CONTRIBUTING.md says: CI proves the release there, and another '
+                      'PUBLISHING.md says: CI proves the release there, and another '
                       f'system\'s tools give other bytes. Make it on Debian {DEBIAN}.')
 
 
@@ -136,53 +128,65 @@ def source_archive(version, found):
     return archive
 
 
-def key_id(path):
-    """The key ID of the minisign public key in PATH, as minisign prints it:
-    the eight bytes after the algorithm on its second line, read as a
-    little-endian number, in hexadecimal capitals without leading zeros."""
-    lines = path.read_text(encoding='utf-8').splitlines()
-    try:
-        raw = base64.b64decode(lines[1], validate=True)
-    except (IndexError, ValueError):
-        raw = b''
-    if len(raw) < 10:
-        raise Refusal(f'{path} is no minisign public key')
-    return f'{int.from_bytes(raw[2:10], "little"):X}'
-
-
 def signing_key():
-    """The minisign secret key file that DICE_SIGNING_KEY names, which must be
-    the secret half of the project's key, PROJECT_KEY, with that key's ID; or None."""
+    """The signing key that signs the release, of the project's key that
+    DICE_SIGNING_KEY names by its primary fingerprint, a key of
+    keys/dice-archive.asc, which users hold as the keyring; or None. Asks
+    no password."""
     key = os.environ.get('DICE_SIGNING_KEY')
     if not key:
         return None
-    if not Path(key).is_file():
-        raise Refusal(f'DICE_SIGNING_KEY names {key}, which is no file: it names the '
-                      'minisign secret key that signs SHA256SUMS, or is unset for a release '
-                      'without a signature')
-    if not PROJECT_KEY.is_file():
-        raise Refusal(f'The project has no public key, {PROJECT_KEY.relative_to(TOP)}, to sign '
-                      'with: commit the public half of your minisign key there first, as '
-                      'CONTRIBUTING.md shows, or unset DICE_SIGNING_KEY for a release without '
-                      'a signature')
-    project = key_id(PROJECT_KEY)
-    # Its public half, which minisign makes again from it, asking for its password.
+    name = keys.ARCHIVE_KEY.relative_to(keys.TOP)
+    if not keys.ARCHIVE_KEY.is_file():
+        raise Refusal(f'The project has no key, {name}, to sign with: commit the public half of '
+                      'your OpenPGP key there first, as PUBLISHING.md shows, or unset '
+                      'DICE_SIGNING_KEY for a release without a signature')
+    signing = keys.signing()
+    if key.upper() not in signing:
+        raise Refusal(f'DICE_SIGNING_KEY names {key}, and the project\'s keys, {name}, are '
+                      f'{" ".join(signing)}: a release is signed with the project\'s key alone; '
+                      'name it by the fingerprint of its primary key')
+    return key.upper(), signing[key.upper()][0]
+
+
+def ask_password(signer):
+    """Has gpg ask for the password of SIGNER's key, where it has one, once
+    every check that needs none has passed: now, rather than after the
+    build, which gpg-agent may have forgotten it by, and asks again."""
+    run('gpg', '--quiet', '--local-user', f'{signer[1]}!', '--detach-sign',
+        '--output', os.devnull, input='', stderr=None)
+
+
+def sign(path, signer):
+    """PATH.asc, the armored signature of PATH by SIGNER, signing_key()'s,
+    dated as the release's files are, at SOURCE_DATE_EPOCH, so that the
+    release has the same bytes when made again (an EdDSA signature has no
+    random part); or, where the key as keys/dice-archive.asc holds it is
+    younger, at its newest self-signature, as gpg takes no key before it.
+    gpg asks for the key's password where it has one."""
+    at = max(int(os.environ['SOURCE_DATE_EPOCH']), keys.last_signed(signer[0]))
+    run('gpg', '--quiet', '--yes', '--faked-system-time', f'{at}!', '--digest-algo', 'SHA512',
+        '--local-user', f'{signer[1]}!', '--armor', '--detach-sign',
+        '--output', f'{path}.asc', str(path))
+    return Path(f'{path}.asc')
+
+
+def verify(signature, path):
+    """Has gpgv check SIGNATURE of PATH with keys/dice-archive.asc, which
+    gpgv reads unarmored, as users of the keyring do."""
     with tempfile.TemporaryDirectory() as work:
-        public = Path(work) / 'public'
-        subprocess.run(['minisign', '-R', '-s', key, '-p', str(public)], check=True)
-        if public.read_text(encoding='utf-8').splitlines()[1:2] != \
-                PROJECT_KEY.read_text(encoding='utf-8').splitlines()[1:2]:
-            raise Refusal(f'DICE_SIGNING_KEY names {key}, the secret key of key ID '
-                          f'{key_id(public)}, and the project\'s key, '
-                          f'{PROJECT_KEY.relative_to(TOP)}, is key ID {project}: a release is '
-                          'signed with the project\'s key alone')
-    return Path(key).resolve(), project
+        keyring = Path(work, 'keyring.gpg')
+        keyring.write_bytes(subprocess.run(['gpg', '--dearmor'], check=True,
+                                           stdin=keys.ARCHIVE_KEY.open('rb'),
+                                           stdout=subprocess.PIPE).stdout)
+        run('gpgv', '--keyring', str(keyring), str(signature), str(path))
 
 
 def seal(dist, bill, signer, version):
     """The bill of materials of the release in DIST, then SHA256SUMS over
-    every file of it, the bill among them, signed with SIGNER's key and
-    checked with the project's, where there is a SIGNER; their text. No
+    every file of it, the bill among them; where there is a SIGNER,
+    signing_key()'s, it signs SHA256SUMS and the source archive, each
+    signature checked with the project's keys; SHA256SUMS's text. No
     release carries a public key: whoever changed its files could change
     that too."""
     (dist / f'dice-{version}.cdx.json').write_text(bill, encoding='utf-8')
@@ -190,12 +194,9 @@ def seal(dist, bill, signer, version):
                    for path in sorted(dist.iterdir()))
     (dist / 'SHA256SUMS').write_text(sums, encoding='utf-8')
     if signer:
-        # minisign asks for the password of a key that has one; the signed
-        # comment, which it shows as it verifies, names the release.
-        subprocess.run(['minisign', '-S', '-s', str(signer[0]), '-m', str(dist / 'SHA256SUMS'),
-                        '-t', f'dice {version} SHA256SUMS'], check=True)
-        subprocess.run(['minisign', '-V', '-q', '-p', str(PROJECT_KEY),
-                        '-m', str(dist / 'SHA256SUMS')], check=True)
+        # The source archive's for uscan and %gpgverify, beside it.
+        for path in (dist / 'SHA256SUMS', dist / f'dice-{version}.tar.gz'):
+            verify(sign(path, signer), path)
     # What the umask gave them would differ from one builder to the next.
     dist.chmod(0o755)
     for path in dist.iterdir():
@@ -229,6 +230,8 @@ def release():
     os.environ.setdefault('SOURCE_DATE_EPOCH', found.time)
     newest_time = os.environ['SOURCE_DATE_EPOCH']
     archive = source_archive(version, found)
+    if signer:
+        ask_password(signer)
     print(f'Releasing dice {version}, with SOURCE_DATE_EPOCH={newest_time}', flush=True)
 
     shutil.rmtree(DIST, ignore_errors=True)
@@ -291,8 +294,9 @@ def release():
     sums = seal(DIST, bill, signer, version)
     print(f'Release files in {DIST}:\n{sums}', end='')
     if signer:
-        print(f'SHA256SUMS is signed with {signer[0]}, the secret half of '
-              f'{PROJECT_KEY.relative_to(TOP)}, key ID {signer[1]}: SHA256SUMS.minisig')
+        print(f'SHA256SUMS and dice-{version}.tar.gz are signed with {signer[1]}, the signing '
+              f'key of {signer[0]} of {keys.ARCHIVE_KEY.relative_to(keys.TOP)}: SHA256SUMS.asc and '
+              f'dice-{version}.tar.gz.asc')
     else:
         print('This release is unsigned: SHA256SUMS has no signature, as DICE_SIGNING_KEY '
-              'names no minisign secret key.')
+              'names no key.')
