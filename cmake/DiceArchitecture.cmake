@@ -7,29 +7,13 @@ file(READ "${CMAKE_CURRENT_LIST_DIR}/../architectures.json" dice_architecture_js
 # What the build takes from it is read again when it changes.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/../architectures.json")
 
-# The Debian architectures of architectures.json, into OUT.
-function(dice_architectures out)
-    string(JSON count LENGTH "${dice_architecture_json}")
-    math(EXPR last "${count} - 1")
-    set(names "")
-    foreach(index RANGE ${last})
-        string(JSON name MEMBER "${dice_architecture_json}" ${index})
-        list(APPEND names ${name})
-    endforeach()
-    set(${out} "${names}" PARENT_SCOPE)
-endfunction()
-
 # For the Debian architecture ARCH, or the host's where ARCH is empty, sets
-# OUT_arch (the Debian name), OUT_triplet (the GNU type), OUT_processor (as
-# uname -m names it), OUT_emulator (QEMU's user-mode program),
-# OUT_emulator_cpu (the CPU model that it emulates, empty for QEMU's
-# default, which runs the newest code of the GNU processor), OUT_calls
-# (what the compiler has dice call there beyond the C library, a list) and
-# OUT_static_tests (whether the black-box tests must be linked statically
-# to run under that emulator). The file gives the processor and the
-# emulator only where they differ from the GNU processor and
-# qemu-GNU_PROCESSOR, emulator_cpu where the processor is older than
-# QEMU's default, and static_tests only where it is true.
+# OUT_arch, OUT_triplet (the GNU type), OUT_processor (as uname -m names it),
+# OUT_emulator (QEMU's user-mode program), OUT_emulator_cpu (the CPU that it
+# emulates where QEMU's default, the newest, is too new), OUT_calls (what the
+# compiler has dice call beyond the C library) and OUT_static_tests (whether
+# the black-box tests must be linked statically to run under that emulator).
+# The file gives each only where it differs from the GNU processor's.
 function(dice_architecture arch out)
     find_program(DPKG_ARCHITECTURE dpkg-architecture)
     if(NOT DPKG_ARCHITECTURE)
@@ -41,27 +25,21 @@ function(dice_architecture arch out)
     endif()
     string(JSON entry ERROR_VARIABLE unknown GET "${dice_architecture_json}" "${arch}")
     if(unknown)
-        dice_architectures(known)
-        list(JOIN known " " known)
-        message(FATAL_ERROR "architectures.json has no architecture ${arch}; it has: ${known}")
+        message(FATAL_ERROR "architectures.json has no architecture ${arch}")
     endif()
-    foreach(query triplet:GNU_TYPE cpu:GNU_CPU)
-        string(REPLACE ":" ";" query "${query}")
-        list(GET query 0 field)
-        list(GET query 1 variable)
+    foreach(variable GNU_TYPE GNU_CPU)
         execute_process(COMMAND "${DPKG_ARCHITECTURE}" -a "${arch}" -qDEB_HOST_${variable}
-                        RESULT_VARIABLE failed OUTPUT_VARIABLE ${field} OUTPUT_STRIP_TRAILING_WHITESPACE
+                        RESULT_VARIABLE failed OUTPUT_VARIABLE ${variable} OUTPUT_STRIP_TRAILING_WHITESPACE
                         ERROR_VARIABLE said ERROR_STRIP_TRAILING_WHITESPACE)
         if(failed)
-            # It warns where the host's compiler is not the architecture's,
-            # which matters not here; its error says why it refuses.
+            # It warns where the host's compiler is not the architecture's, which matters not here.
             string(REGEX REPLACE "[^\n]*: warning: [^\n]*\n?" "" said "${said}")
             message(FATAL_ERROR "dpkg-architecture refuses ${arch}, an architecture of architectures.json:\n${said}")
         endif()
     endforeach()
-
-    set(processor "${cpu}")
-    set(emulator "qemu-${cpu}")
+    set(triplet "${GNU_TYPE}")
+    set(processor "${GNU_CPU}")
+    set(emulator "qemu-${GNU_CPU}")
     set(emulator_cpu "")
     set(static_tests OFF)
     foreach(field processor emulator emulator_cpu static_tests)

@@ -5,9 +5,8 @@ include(CheckCXXCompilerFlag)
 include(CheckLinkerFlag)
 include(CheckPIESupported)
 
-# The C++ standard and the warnings that every target of the project builds
-# clean under. The documents that name the standard are held to this one by
-# the check build_facts, and cppcheck reads it from here.
+# The C++ standard, which build_facts holds the documents to and cppcheck
+# reads, and the warnings that every target builds clean under.
 set(DICE_CXX_STANDARD 17)
 add_library(dice_cxx INTERFACE)
 target_compile_features(dice_cxx INTERFACE cxx_std_${DICE_CXX_STANDARD})
@@ -17,15 +16,14 @@ target_compile_options(dice_cxx INTERFACE
 # strerror and its kin are standard C; MSVC's warning against them is its own.
 target_compile_definitions(dice_cxx INTERFACE $<$<CXX_COMPILER_ID:MSVC>:_CRT_SECURE_NO_WARNINGS>)
 if(MINGW)
-    # The GCC and C++ runtimes linked in, so that a program needs no DLL but the system's;
-    # and no link time in the header, so that two builds of one source give the same bytes.
+    # The GCC and C++ runtimes linked in, so that a program needs no DLL but
+    # the system's; no link time, so that one source gives the same bytes.
     target_link_options(dice_cxx INTERFACE -static LINKER:--no-insert-timestamp)
 endif()
 
-# What a distribution puts into its binaries, each flag only where this
-# toolchain takes it, and only where the builder's own flags (CXXFLAGS and
-# LDFLAGS, as a packager passes them) say nothing of its kind, so that theirs
-# stand as they are: a flag is matched against the pattern KIND_OF.
+# What a distribution puts into its binaries, each flag where this toolchain
+# takes it and the packager's CXXFLAGS or LDFLAGS say nothing of its kind
+# (the pattern KIND_OF), so that theirs stand.
 check_pie_supported()
 add_library(dice_hardening INTERFACE)
 function(dice_harden_if_supported kind flag kind_of)
@@ -51,11 +49,9 @@ function(dice_harden_if_supported kind flag kind_of)
     endif()
 endfunction()
 
-# The code generation flags that Debian builds with on this architecture (a
-# cross build's DICE_ARCH), such as x86's control flow protection, as the
-# dpkg-buildflags of the Debian release that builds gives them; each of the
-# kind that its name says. Debian 12's gives none beyond the stack
-# protector; where dpkg-buildflags is missing, the build goes without them.
+# The code generation flags, such as x86's control flow protection, that
+# dpkg-buildflags gives for this architecture (a cross build's DICE_ARCH);
+# where it is missing, the build goes without them.
 set(dice_debian_flags "")
 find_program(DPKG_BUILDFLAGS dpkg-buildflags)
 if(DPKG_BUILDFLAGS AND CMAKE_SYSTEM_NAME STREQUAL "Linux")

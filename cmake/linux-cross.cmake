@@ -1,9 +1,7 @@
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
-# Cross-compiles for Linux with Debian's toolchain for the Debian architecture
-# in DICE_ARCH, one of architectures.json, against that toolchain's C library
-# in /usr/TRIPLET, and runs what it builds under QEMU's user mode, with that
-# C library as its root, where QEMU is installed.
+# Cross-compiles with Debian's toolchain for the Debian architecture
+# DICE_ARCH, and runs what it builds under QEMU's user mode where installed.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES DICE_ARCH)
 include("${CMAKE_CURRENT_LIST_DIR}/DiceArchitecture.cmake")
 if(NOT DICE_ARCH)

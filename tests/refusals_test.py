@@ -32,7 +32,7 @@ from dicepkg import (Refusal, build, buildinfo, changelog, debian, keys,  # noqa
 TOP = Path(__file__).resolve().parent.parent
 # A Linux build of dice as its package.json describes it.
 FACTS = {'version': '1.0.0', 'system': 'Linux', 'processor': 'x86_64',
-         'arch': '', 'objcopy': 'objcopy', 'readelf': 'readelf', 'link_maps': True}
+         'arch': '', 'objcopy': 'objcopy'}
 
 
 def linux_build(folder, **facts):
@@ -431,12 +431,12 @@ REFUSALS = [
      lambda work: packages.formats(linux_build(work, system='Windows'), ['deb']),
      'A Windows build makes no deb'),
     ('a release without the package', None,
-     lambda work: packages.shipped(configured(work), work, ['tgz'], work),
+     lambda work: packages.make(configured(work), work, ['tgz'], work),
      'holds no dice-1.0.0-Linux-x86_64.tar.gz, the tgz of the build'),
     ('LICENSE not the MIT licence',
      lambda work: ((work / 'LICENSE').write_text('Public domain\n'), at_top(work)),
      lambda work: notices.dice_licence(), 'LICENSE is not the MIT licence'),
-    ('no link map', None, lambda work: notices.holdings(linux_build(work, link_maps=False)),
+    ('no link map', None, lambda work: notices.holdings(linux_build(work)),
      'dice.map is missing: the build writes the link map'),
     ('a link map without the C runtime', None, lambda work: link_map(work, 'LOAD main.o'),
      'names no object of glibc, which every program links'),

@@ -4,21 +4,14 @@
 """Makes dice's packages: the Debian package and the tarball of a Linux
 build, the ZIP of a Windows one.
 
-With no option, dpkg-buildpackage builds the Debian package from a copy of
-the source in build/ARCH-package/dice/, ARCH this machine's Debian
-architecture, and the tarball is made of its build; both go to
-build/ARCH-package/. With --arch ARCH, the same for that Debian
-architecture, cross-built. With --windows, it builds with the
-windows-package preset into build/windows-package/. With --build-dir, it
-packages a build that is already made instead, into --out; a Debian
-package only dpkg-buildpackage builds, so that one is built anew for the
-build's architecture. DEBFULLNAME and DEBEMAIL name whoever makes the
-packages, whom the Debian package names as its maintainer.
-
-This makes the tarball and the ZIP from what `cmake --install` stages:
-in name order, owned by root, with fixed modes. With SOURCE_DATE_EPOCH
-set, every time stamp is that time, so that the same build gives the same
-bytes.
+With no option, dpkg-buildpackage builds the Debian package of this
+machine's Debian architecture ARCH, and the tarball is made of its build,
+into build/ARCH-package/; with --arch ARCH, cross-built for ARCH. With
+--windows, the windows-package preset builds into build/windows-package/.
+With --build-dir, it packages a build already made into --out, the Debian
+package built anew for its architecture. DEBFULLNAME and DEBEMAIL name
+the Debian package's maintainer. With SOURCE_DATE_EPOCH set, the same
+build gives the same bytes.
 """
 
 import argparse
@@ -65,10 +58,8 @@ def main():
         debian.complete(tree, packager, build.version(), packages.newest_time())
         folder = debian.build(tree, arguments.arch or '')
         arguments.format = ['tgz']
-    if arguments.shipped:
-        made = packages.shipped(folder, out, arguments.format, arguments.shipped.resolve())
-    else:
-        made = packages.make(folder, out, arguments.format)
+    made = packages.make(folder, out, arguments.format,
+                         arguments.shipped and arguments.shipped.resolve())
     if not (arguments.build_dir or arguments.windows):
         made.insert(0, out / build.read(folder).file_name('deb'))
     for path in made:

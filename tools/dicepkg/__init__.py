@@ -1,23 +1,7 @@
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
-"""What makes dice's packages, releases and repositories, a module for
-each job:
-
-build      a build, configured, made and staged, and the source's commit
-changelog  CHANGELOG.md's releases, and the packages' changelogs from them
-debian     the Debian packages, which dpkg-buildpackage builds
-rpm        the source RPM, which rpmbuild builds
-archives   the tarball and the ZIP
-packages   each package of a build, made by its module
-linked     what a program holds of others' code, read off its link map
-notices    the notices and licences of all that, and of dice's own
-sbom       the release's bill of materials
-buildinfo  what made the release
-release    the release, its checks and its signatures
-keys       the OpenPGP keys that sign the releases and the repositories, and
-           their keyring package
-repository the apt repository of the releases' packages
-"""
+"""What makes dice's packages, releases and repositories: a module for each
+job, which its head names; `python3 -m pydoc dicepkg`, in tools/, lists them."""
 
 import re
 import subprocess
@@ -53,8 +37,7 @@ def invented_address(text):
 
 
 def dpkg_architecture(arch, variable):
-    """dpkg-architecture's DEB_HOST_VARIABLE of the Debian architecture ARCH;
-    where it refuses ARCH, its own words say why."""
+    """dpkg-architecture's DEB_HOST_VARIABLE of ARCH, or its words on why it refuses ARCH."""
     done = subprocess.run(['dpkg-architecture', '-a', arch, f'-qDEB_HOST_{variable}'],
                           check=False, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     if done.returncode:

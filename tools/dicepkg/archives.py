@@ -14,14 +14,10 @@ from pathlib import Path
 from dicepkg import TOP, build as builds, notices
 
 
-def tree_in_order(top):
-    """TOP and all below it, each folder before what it holds, in name order."""
-    yield top
-    for path in sorted(top.iterdir(), key=lambda path: path.name):
-        if path.is_dir() and not path.is_symlink():
-            yield from tree_in_order(path)
-        else:
-            yield path
+def owned_by_root(info):
+    info.uid = info.gid = 0
+    info.uname = info.gname = 'root'
+    return info
 
 
 def make_tgz(build, work, out):
@@ -32,15 +28,8 @@ def make_tgz(build, work, out):
     made = out / build.file_name('tgz')
     archive = io.BytesIO()
     with tarfile.open(fileobj=archive, mode='w', format=tarfile.GNU_FORMAT) as tar:
-        for path in tree_in_order(top):
-            info = tar.gettarinfo(str(path), arcname=str(path.relative_to(work)))
-            info.uid = info.gid = 0
-            info.uname = info.gname = 'root'
-            if info.isfile():
-                with path.open('rb') as data:
-                    tar.addfile(info, data)
-            else:
-                tar.addfile(info)
+        # It adds each folder before what it holds, in name order.
+        tar.add(top, arcname=name, filter=owned_by_root)
     made.write_bytes(subprocess.run(['gzip', '-9n'], input=archive.getvalue(), check=True,
                                     stdout=subprocess.PIPE).stdout)
     return made
@@ -50,9 +39,8 @@ def make_zip(build, work, out):
     name = build.file_name('zip').removesuffix('.zip')
     # dice.exe is stripped as it links: strip would stamp a time into it.
     top = builds.install(build, work, f'/{name}', strip=False)
-    # What dice.exe holds of the toolchain, and Debian's copyright file of
-    # the mingw-w64 runtime, whole, which gives the terms of each of its
-    # parts, as Windows text, with CR LF line ends.
+    # What dice.exe holds of the toolchain, and the mingw-w64 runtime's
+    # copyright file, whole, for the terms of its parts; as Windows text.
     held = notices.contents(build)
     notice = notices.fill(TOP / 'notices/THIRD-PARTY.txt.in', held, mingw_copyright_text=Path(
         held['mingw']['copyright']).read_text(encoding='utf-8').rstrip('\n'))
@@ -61,7 +49,7 @@ def make_zip(build, work, out):
     made = out / build.file_name('zip')
     # The files alone, in name order; a ZIP keeps its times as local time, here UTC.
     with zipfile.ZipFile(made, 'w', zipfile.ZIP_DEFLATED) as archive:
-        for path in tree_in_order(top):
+        for path in [top] + sorted(top.rglob('*')):
             if path.is_file():
                 time = datetime.datetime.fromtimestamp(path.stat().st_mtime, datetime.timezone.utc)
                 info = zipfile.ZipInfo(str(path.relative_to(work)), time.timetuple()[:6])

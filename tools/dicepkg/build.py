@@ -1,8 +1,7 @@
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
-"""A build of dice, made with a preset or by debhelper, as its package.json
-describes it; the version and the commit of the source folder; and a
-build's installed tree staged for a package."""
+"""A build of dice, as its package.json describes it; the version and the
+commit of the source folder; and a build's installed tree staged for a package."""
 
 import dataclasses
 import json
@@ -17,20 +16,16 @@ from dicepkg import BUILD, TOP, Refusal, debian, run
 
 @dataclasses.dataclass(frozen=True)
 class Build:
-    """What the configure wrote in package.json, with the Debian
-    architecture of a Linux build."""
+    """package.json, with the Debian architecture of a Linux build."""
     dir: Path
     version: str
     system: str
     processor: str
     arch: str
     objcopy: str
-    readelf: str
-    link_maps: bool
     debian: str = ''
 
     def file_name(self, form):
-        """The name of this build's package of FORM."""
         if form == 'deb':
             # Its revision is debian/changelog's, which a build of another version has not.
             return f'dice_{self.version}-{debian.revision(self.version)}_{self.debian}.deb'
@@ -40,8 +35,7 @@ class Build:
 
 @dataclasses.dataclass(frozen=True)
 class Commit:
-    """The commit that the source folder holds: its time, its hash, and
-    whether a git checkout, rather than a source archive, gave them."""
+    """The source folder's commit, and whether a checkout, not an archive, gave it."""
     time: str
     hash: str
     checkout: bool
@@ -72,7 +66,6 @@ def version():
 
 
 def configure(preset):
-    """The folder of a new build with PRESET, configured."""
     folder = BUILD / preset
     shutil.rmtree(folder, ignore_errors=True)
     subprocess.run(['cmake', '--preset', preset], cwd=TOP, check=True)
@@ -85,7 +78,7 @@ def make(folder):
 
 
 def commit():
-    """The commit of the source folder, or None: git archive writes it into
+    """The source folder's commit, or None: git archive writes it into
     cmake/commit.txt (export-subst in .gitattributes), and a checkout asks git."""
     archived = (TOP / 'cmake/commit.txt').read_text(encoding='utf-8').strip()
     if re.fullmatch(r'\d+ [0-9a-f]+', archived):
@@ -107,20 +100,16 @@ def install(build, stage, prefix, strip):
 
 
 def settle(tree):
-    """Folders and programs 0755, other files 0644, and with
-    SOURCE_DATE_EPOCH set, its time for every file, whatever the umask and
-    the sources' times."""
+    """Folders and programs 0755, other files 0644, and SOURCE_DATE_EPOCH's
+    time, where set, whatever the umask and the sources' times."""
     epoch = os.environ.get('SOURCE_DATE_EPOCH')
-    paths = sorted(tree.rglob('*')) + [tree]
-    for path in paths:
+    for path in sorted(tree.rglob('*')) + [tree]:
         executable = path.is_dir() or path.stat().st_mode & 0o111
         path.chmod(0o755 if executable else 0o644)
-    if epoch:
-        for path in paths:
+        if epoch:
             os.utime(path, (int(epoch), int(epoch)), follow_symlinks=False)
 
 
 def shed_comment(build, program):
-    """PROGRAM without the compiler's name and version, which strip leaves
-    in and which are of no use to a user."""
+    """PROGRAM without the compiler's name and version, which strip leaves in."""
     run(build.objcopy, '--remove-section=.comment', str(program))

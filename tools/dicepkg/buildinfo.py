@@ -1,12 +1,11 @@
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
-"""The buildinfo of a release: what made every file of it, as
-deb-buildinfo(5) lays it out, with no time of building, no path and no
-host name, so that two releases made in one environment give one file."""
+"""What made every file of a release, as deb-buildinfo(5) lays it out, with
+no time, path or host name, so that one environment gives one file."""
 
 import hashlib
 import os
-from pathlib import Path
+import platform
 
 import apt_pkg
 from debian.deb822 import Deb822
@@ -15,12 +14,9 @@ from dicepkg import run
 
 
 def dependency_closure(cache, seeds):
-    """The installed packages that the packages SEEDS need, as Debian's own
-    buildinfo counts them: the seeds, the Essential set, and all that those
-    depend on or pre-depend on, through the first alternative that is
-    installed, or that an installed package provides; each as
-    'NAME (= VERSION)', with ':ARCH' after a NAME of a foreign architecture,
-    in name order."""
+    """The installed packages that SEEDS need, as Debian's buildinfo counts
+    them: the seeds, the Essential set and their (pre-)dependencies, through
+    the first installed alternative or provider; as 'NAME[:ARCH] (= VERSION)'."""
     native = apt_pkg.config.find('APT::Architecture')
     queue = [package for package in cache.packages
              if package.current_ver and package.essential and package.architecture == native]
@@ -46,18 +42,13 @@ def dependency_closure(cache, seeds):
     return sorted(closure)
 
 
-def os_release():
-    """The fields of os-release(5), which name the Debian release that makes the release."""
-    release = dict(line.split('=', 1) for line in
-                   Path('/etc/os-release').read_text(encoding='utf-8').splitlines() if '=' in line)
-    return {key: value.strip('"') for key, value in release.items()}
+# The fields of os-release(5), which name the Debian release that makes the release.
+os_release = platform.freedesktop_os_release
 
 
 def write(dist, cache, version, commit, arches, seeds, built_using, system, path):
-    """The buildinfo of the files in DIST, the release of VERSION made from
-    COMMIT for ARCHES on SYSTEM, os-release's fields, with the packages
-    that SEEDS need, into PATH; BUILT_USING gives, by architecture, the
-    libraries that its program holds, as notices.contents gives them."""
+    """The buildinfo of the files in DIST into PATH; BUILT_USING gives, by
+    architecture, notices.contents of its program."""
     made = sorted(path.name for path in dist.iterdir())
     info = Deb822()
     info['Format'] = '1.0'

@@ -1,7 +1,7 @@
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
-"""CHANGELOG.md's releases, in "Keep a Changelog" layout, the RPM's
-changelog made from them, Debian's signed, and whoever signs those."""
+"""CHANGELOG.md's releases, the RPM's changelog made of them, and Debian's
+changelog signed by whoever makes the packages."""
 
 import dataclasses
 import datetime
@@ -66,29 +66,8 @@ def maintainer():
     return f'{name} <{address}>'
 
 
-def entries(version, newest_time):
-    """Each release, oldest first, as (release, time signed, lines), its
-    lines laid out as the RPM's %changelog has them: signed at midnight
-    UTC of its date, or the newest at NEWEST_TIME (seconds since 1970) where
-    that is later, so that a release made on the day of the one before it
-    is dated after it. CHANGELOG.md's newest release must be VERSION."""
-    notes = releases()
-    newest(version)
-    section, item, more = '- {}:', '  - {}', '    {}'
-    for number, release in enumerate(reversed(notes)):
-        signed = datetime.datetime.combine(release.date, datetime.time(), datetime.timezone.utc)
-        if number == len(notes) - 1 and newest_time is not None:
-            signed = max(signed, datetime.datetime.fromtimestamp(int(newest_time),
-                                                                 datetime.timezone.utc))
-        lines = [section.format(line[4:]) if line.startswith('### ') else
-                 item.format(line[2:]) if line.startswith('- ') else more.format(line.strip())
-                 for line in release.lines]
-        yield release, signed, lines
-
-
 def debian_log(text, version):
-    """TEXT, a Debian changelog, whose newest entry must be of the upstream
-    VERSION."""
+    """TEXT, a Debian changelog, whose newest entry must be of VERSION."""
     log = changelog.Changelog(text, strict=True)
     if not len(log) or log[0].version.upstream_version != version:
         found = log[0].version if len(log) else 'no entry'
@@ -98,10 +77,8 @@ def debian_log(text, version):
 
 
 def debian(text, packager, version, newest_time):
-    """TEXT, the Debian changelog as committed, its newest entry, which must
-    be of VERSION, signed by PACKAGER, who makes the package, as dch
-    --release signs it: at NEWEST_TIME (seconds since 1970), where given.
-    The older entries stand as they were released."""
+    """TEXT, the Debian changelog, its newest entry signed by PACKAGER, as dch
+    --release signs it, at NEWEST_TIME (seconds since 1970) where given."""
     log = debian_log(text, version)
     log[0].author = packager
     if newest_time is not None:
@@ -111,8 +88,19 @@ def debian(text, packager, version, newest_time):
 
 
 def rpm(packager, version, newest_time):
-    """The RPM's %changelog, newest first, signed by PACKAGER."""
-    return '\n'.join(reversed([
-        f'* {signed:%a %b %d %Y} {packager} - {release.version}-1\n'
-        + ''.join(f'{line}\n' for line in lines)
-        for release, signed, lines in entries(version, newest_time)]))
+    """The RPM's %changelog, newest first, signed by PACKAGER, each release at
+    midnight UTC of its date, or the newest at NEWEST_TIME (seconds since
+    1970) where that is later, so that it comes after one made the same day."""
+    notes = releases()
+    newest(version)
+    entries = []
+    for release in notes:
+        signed = datetime.datetime.combine(release.date, datetime.time(), datetime.timezone.utc)
+        if release is notes[0] and newest_time is not None:
+            signed = max(signed, datetime.datetime.fromtimestamp(int(newest_time),
+                                                                 datetime.timezone.utc))
+        entries.append(f'* {signed:%a %b %d %Y} {packager} - {release.version}-1\n' + ''.join(
+            f'- {line[4:]}:\n' if line.startswith('### ') else
+            f'  - {line[2:]}\n' if line.startswith('- ') else f'    {line.strip()}\n'
+            for line in release.lines))
+    return '\n'.join(entries)

@@ -1,8 +1,7 @@
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
 """The Debian packages, which dpkg-buildpackage builds from a copy of the
-source whose debian/ this completes with whoever makes them: the
-maintainer, who signs the changelog's newest entry."""
+source whose debian/ names their maintainer, who signs the changelog."""
 
 import os
 import re
@@ -32,9 +31,7 @@ def source_files(version):
 
 def copy_source(tree):
     """The source folder copied to TREE: in a checkout, the files that git
-    tracks or would, as they are in the work tree, and no build of theirs;
-    each file with the time of the copy, which dpkg-deb sets back to
-    SOURCE_DATE_EPOCH."""
+    tracks or would, as in the work tree; elsewhere all but build/."""
     try:
         listed = run('git', '-C', str(TOP), 'ls-files', '-z', '--cached', '--others',
                      '--exclude-standard').split('\0')
@@ -65,12 +62,10 @@ def complete(tree, packager, version, newest_time):
 
 
 def build(tree, arch, source=False):
-    """The Debian package of TREE for the Debian architecture ARCH, or this
-    machine's where ARCH is empty, and with SOURCE the source package too,
-    built by dpkg-buildpackage beside TREE, without running the tests,
-    which the workflows run, and without a package of debugging symbols,
-    which the release and its repositories do not serve; the folder of its
-    build, configured by debhelper."""
+    """The Debian package of TREE for ARCH, or this machine's, and with SOURCE
+    its source package, built beside TREE without the tests, which the
+    workflows run, nor debugging symbols, which no repository serves; the
+    folder of its build."""
     options = ['--build=' + ('source,any' if source else 'any')]
     profiles = ['nocheck']
     if arch:

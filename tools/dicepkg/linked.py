@@ -1,9 +1,7 @@
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
-"""What a program of dice holds of others' code, as the link map that the
-build writes beside it names every object that went in: which Debian
-package each came from, and built from which source.
-"""
+"""What dice holds of others' code, read off its link map: which Debian
+package each object came from, and built from which source."""
 
 import os
 import re
@@ -12,21 +10,20 @@ from pathlib import Path
 
 from dicepkg import Refusal
 
-# What each kind of build may hold of others' code, by the name that the
-# notices' templates give it, and the source package that it comes from;
-# GCC last, as origin() asks.
+# What each kind of build may hold of others' code, by the notices' name
+# for it, and its source package's; GCC last, as origin() asks.
 LIBRARIES = {'Linux': {'glibc': 'glibc', 'gcc': 'gcc-[0-9]+'},
              'Windows': {'mingw': 'mingw-w64', 'gcc': 'gcc-[0-9]+'}}
-# The licence of what a program holds of each library, as an SPDX expression.
-LICENCES = {'glibc': 'LGPL-2.1-or-later', 'gcc': 'GPL-3.0-or-later WITH GCC-exception-3.1'}
+# The licence of what a program holds of each library, as an SPDX expression;
+# mingw-w64's terms, which SPDX has no name for, are its whole copyright file.
+LICENCES = {'glibc': 'LGPL-2.1-or-later', 'gcc': 'GPL-3.0-or-later WITH GCC-exception-3.1',
+            'mingw': 'LicenseRef-mingw-w64-copyright'}
 
 
 def inputs(link_map):
-    """The objects that GNU ld's LINK_MAP names as linked in: each object
-    file that it loaded, as (path, None), and each archive member that it
-    took, as (archive, member), in the order of the map; shared libraries,
-    which the program only names, are left out. Only the words LOAD are
-    read, as ld writes the headings in the language of the locale."""
+    """The object files, as (path, None), and archive members, as (archive,
+    member), that GNU ld's LINK_MAP names as linked in, in its order. Only
+    the words LOAD are read, as ld writes the headings in the locale's language."""
     taken = []
     for line in Path(link_map).read_text(encoding='utf-8', errors='replace').splitlines():
         # A member taken stands at the start of a line of its own section.
@@ -39,8 +36,8 @@ def inputs(link_map):
 
 
 def owning_package(path):
-    """The package that holds the file that PATH leads to, as dpkg names it,
-    or None. On a merged /usr, dpkg may know a file of /usr by its older path."""
+    """The package that holds PATH, or None. On a merged /usr, dpkg may know
+    a file of /usr by its older path."""
     path = Path(path)
     if not path.is_absolute() or not path.exists():
         return None
@@ -55,20 +52,15 @@ def owning_package(path):
 
 
 def origin(package, libraries):
-    """Where PACKAGE comes from, as the name (library) in LIBRARIES whose
-    source pattern matches the source package that built it, with the
-    package's version, its copyright file, and the name (origin), version
-    (source) and upstream version of that source; None where none matches.
-    A cross package names the sources that it was built from in Built-Using,
-    among them the compiler's, so that there the first library of
-    LIBRARIES that any matches wins, and GCC, named last, only where no
+    """The library of LIBRARIES whose source pattern matches PACKAGE's source,
+    with the package's and its source's names and versions; or None. A cross
+    package names its sources in Built-Using, among them the compiler's: the
+    first library of LIBRARIES that any matches wins, so GCC only where no
     other does."""
-    fields = subprocess.run(['dpkg-query', '-W', '-f=${Version}\n${Source}\n${Built-Using}',
-                             package], check=True, stdout=subprocess.PIPE, text=True).stdout
+    fields = subprocess.run(['dpkg-query', '-W', '-f=${Version}\n${source:Package} '
+                             '(${source:Version})\n${Built-Using}', package],
+                            check=True, stdout=subprocess.PIPE, text=True).stdout
     version, source, built_using = fields.split('\n')
-    # The Source field names the version only where it differs from the package's.
-    if ' (' not in source:
-        source = f'{source or package} ({version})'
     built_using = built_using.replace('=', '').split(', ')
     for library, candidate in [(library, source) for library in libraries] + [
             (library, candidate) for library in libraries for candidate in built_using]:
@@ -83,13 +75,10 @@ def origin(package, libraries):
 
 
 def holdings(build, link_map):
-    """What the program whose map is LINK_MAP, of BUILD, holds of others'
-    code, by library: its origin, as origin() gives it, and under 'inputs'
-    the (file, member) pairs that came from it. The build's own objects,
-    named by relative paths or under the build's folder, are dice's.
-    Refuses an object that no package holds, or whose package is of a
-    library that the notices do not name, and a map that names no object
-    of the system's C runtime, as one that GNU ld did not write."""
+    """What BUILD's program holds of others' code, by library: origin()'s
+    answer, and under 'inputs' the objects that came from it. Refuses an
+    object of no package, or of a library that the notices do not name, and
+    a map without the C runtime, as one that GNU ld did not write."""
     libraries = LIBRARIES[build.system]
     found = {}
     packages = {}

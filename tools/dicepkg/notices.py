@@ -1,8 +1,8 @@
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
-"""The notices and licences of what a program of dice holds of others'
-code, as linked reads it off the program's link map, and of dice's own."""
+"""The notices and licences of what dice holds of others' code, and of its own."""
 
+import collections
 import re
 import textwrap
 from pathlib import Path
@@ -12,39 +12,26 @@ from dicepkg import TOP, Refusal, linked
 
 def holdings(build):
     """What the program of BUILD holds of others' code, by library."""
-    program = build.dir / 'dice'
-    link_map = program.with_name(program.name + '.map')
-    if not build.link_maps or not link_map.is_file():
+    link_map = build.dir / 'dice.map'
+    if not link_map.is_file():
         raise Refusal(f'{link_map} is missing: the build writes the link map of a program only '
                       'with GNU or clang compilers, and the notices of what the program holds '
                       'of others\' code are read off it')
     return linked.holdings(build, link_map)
 
 
-# The licence of a whole file of terms that a package gives, which SPDX has
-# no name for: its reference, defined by that file's text.
-MINGW_TERMS = 'LicenseRef-mingw-w64-copyright'
-
-
 def contents(build):
-    """What the program of BUILD holds of others' code, by library, for the
-    bill of materials and the notices: its origin, as holdings() gives it,
-    with its licence, as an SPDX expression, the text that defines each
-    reference of its own in it (texts), whole: the runtime's copyright file;
-    and what of it the program holds, in words (holds)."""
+    """holdings(BUILD), each library with its licence as an SPDX expression,
+    the texts that define its own references, and what the program holds
+    of it, in words."""
     described = {}
     for library, origin in holdings(build).items():
-        texts = {}
-        if library == 'mingw':
-            licence = MINGW_TERMS
-            texts[MINGW_TERMS] = Path(origin['copyright']).read_text(encoding='utf-8')
-        else:
-            licence = linked.LICENCES[library]
+        licence = linked.LICENCES[library]
+        texts = {reference: Path(origin['copyright']).read_text(encoding='utf-8')
+                 for reference in re.findall(r'LicenseRef-[A-Za-z0-9.-]+', licence)}
         objects = [Path(path).name for path, member in origin['inputs'] if not member]
-        archives = {}
-        for path, member in origin['inputs']:
-            if member:
-                archives[Path(path).name] = archives.get(Path(path).name, 0) + 1
+        archives = collections.Counter(Path(path).name for path, member in origin['inputs']
+                                       if member)
         held = objects + [f'{count} member{"s" * (count > 1)} of {archive}'
                           for archive, count in archives.items()]
         described[library] = dict(origin, licence=licence, texts=texts, holds=listed(held))
@@ -58,10 +45,8 @@ def listed(items):
 
 
 def fill(template, notices, **values):
-    """The text of TEMPLATE with each @LIBRARY_FIELD@ replaced by that field
-    of NOTICES' LIBRARY, as holdings gives them, and each other @NAME@ by
-    VALUES' NAME; the paragraphs of its prose wrapped anew to 72 columns, as
-    the values are of any length."""
+    """TEMPLATE with each @LIBRARY_FIELD@ filled from NOTICES and each other
+    @NAME@ from VALUES; its prose wrapped anew, as the values are of any length."""
     values.update({f'{library}_{field}': value for library, origin in notices.items()
                    for field, value in origin.items()})
     text = Path(template).read_text(encoding='utf-8')

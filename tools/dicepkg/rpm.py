@@ -10,33 +10,22 @@ from debian.deb822 import Deb822
 from dicepkg import TOP, changelog, run
 
 # What makes one source give the same bytes in any folder, on any number of
-# cores: given to rpmbuild here, so that the recipe in the source RPM
-# rebuilds as its builder's rpm is set up.
+# cores: given here, so that the source RPM's recipe rebuilds as its builder's rpm is set up.
 SAME_BYTES = (
     ('_buildhost', 'reproducible'),
     ('use_source_date_epoch_as_buildtime', '1'),
     ('clamp_mtime_to_source_date_epoch', '1'),
     # The file name holds the release alone, whatever rpm's configuration adds.
     ('dist', '%{nil}'),
-    # rpm 4.18 keeps dice.spec, expanded, in the source RPM: the install
-    # strips dice where no -debuginfo package takes its debugging
-    # information, and the jobs are as the shell counts them, not as many as
-    # this machine has cores.
+    # rpm 4.18 keeps dice.spec, expanded, in the source RPM: the install strips
+    # dice where no -debuginfo package does, and the jobs are the builder's.
     ('_enable_debug_packages', '0'),
     ('_smp_mflags', '-j${RPM_BUILD_NCPUS}'),
 )
 
 
-def rpmbuild(packager, *arguments, cwd=None):
-    defines = [word for name, value in SAME_BYTES + (('packager', packager),)
-               for word in ('--define', f'{name} {value}')]
-    # Debian's rpm database holds nothing that apt installed, and so none of
-    # dice.spec's BuildRequires.
-    run('rpmbuild', '--quiet', '--nodeps', *defines, *arguments, cwd=cwd)
-
-
 def description():
-    """The synopsis and the description of the Debian package, as text."""
+    """The Debian package's synopsis and description, as text."""
     with open(TOP / 'debian/control', encoding='utf-8') as control:
         field = list(Deb822.iter_paragraphs(control))[1]['Description']
     summary, _, lines = field.partition('\n')
@@ -44,8 +33,7 @@ def description():
 
 
 def spec(build, packager, newest_time):
-    """packaging/dice.spec with BUILD's version, the Debian package's
-    synopsis and description, and the changelog, as a source RPM holds it."""
+    """packaging/dice.spec filled in, as the source RPM holds it."""
     text = (TOP / 'packaging/dice.spec').read_text(encoding='utf-8')
     summary, described = description()
     # rpm expands a macro anywhere in a spec: a % of the texts, as in the
@@ -64,7 +52,11 @@ def make_source(build, archive, work, out, packager, newest_time):
     (work / 'SPECS/dice.spec').write_text(spec(build, packager, newest_time), encoding='utf-8')
     # The source RPM holds its spec as rpm expanded it, with the folders
     # that rpmbuild works in: relative to WORK, the same on every machine.
-    rpmbuild(packager, '-bs', '--define', '_topdir .', 'SPECS/dice.spec', cwd=work)
+    defines = [word for name, value in SAME_BYTES + (('packager', packager), ('_topdir', '.'))
+               for word in ('--define', f'{name} {value}')]
+    # Debian's rpm database holds nothing that apt installed, and so none of
+    # dice.spec's BuildRequires.
+    run('rpmbuild', '--quiet', '--nodeps', *defines, '-bs', 'SPECS/dice.spec', cwd=work)
     source = out / f'dice-{build.version}-1.src.rpm'
     shutil.move(work / 'SRPMS' / source.name, source)
     return source

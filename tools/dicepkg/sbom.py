@@ -1,15 +1,10 @@
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
-"""The bill of materials of a release, in CycloneDX 1.6 JSON: each file of
-the release as a component, with its SHA-256, and within it dice and what
-the file holds of others' code, as notices.contents gives it: each library
-with the version and the package URL of the Debian source package that it
-was built from, which Debian's security data names, and its licence as
-an SPDX expression. Each component names its supplier, and the
-dependencies say what each holds. The same release gives the same bytes:
-the time is the release's, and the serial number is made from its
-version and commit.
-"""
+"""The release's bill of materials, in CycloneDX 1.6 JSON: each file with
+its SHA-256, and within it dice and each library of notices.contents, by the
+Debian source package that Debian's security data names. Its time is the
+release's and its serial number is made of the version and commit, so that
+the same release gives the same bytes."""
 
 import datetime
 import email.utils
@@ -20,53 +15,31 @@ import urllib.parse
 import uuid
 
 
-def package_url(system, name, version, arch):
-    """The package URL of the package NAME of VERSION and ARCH of SYSTEM, the
-    Debian release that os-release describes, which names the release
-    that served it, as scanners match it by."""
-    return (f'pkg:deb/{system["ID"]}/{name}@{urllib.parse.quote(version, safe=".-_~")}'
-            f'?arch={arch}&distro={system["ID"]}-{system["VERSION_ID"]}')
-
-
-def dice_url(version, file=None):
-    """The package URL of dice at VERSION, as the release's FILE holds it."""
-    return f'pkg:generic/dice@{version}' + (
-        f'?file_name={urllib.parse.quote(file, safe=".-_~")}' if file else '')
-
-
-def supplier(system):
-    return {'name': system['NAME'], 'url': [system['HOME_URL']]}
-
-
-def licences(expression, texts):
-    """EXPRESSION, an SPDX expression, as CycloneDX's licences, and the
-    licences of TEXTS that define its references (LicenseRef-) as evidence,
-    which unlike the expression takes a licence's text: each reference's
-    whole text, as the file that holds it gives it."""
-    references = sorted(set(re.findall(r'LicenseRef-[A-Za-z0-9.-]+', expression)))
-    return [{'expression': expression}], [
-        {'license': {'name': reference,
-                     'text': {'contentType': 'text/plain', 'content': texts[reference]}}}
-        for reference in references]
-
-
 def dice(version, licence, reference, publisher, file=None):
     return {'type': 'application', 'bom-ref': reference, 'supplier': publisher,
             'name': 'dice', 'version': version, 'licenses': [{'expression': licence}],
-            'purl': dice_url(version, file)}
+            'purl': f'pkg:generic/dice@{version}' + (
+                f'?file_name={urllib.parse.quote(file, safe=".-_~")}' if file else '')}
 
 
 def library(system, library, reference, description):
     """LIBRARY, one of notices.contents's, as a component: its Debian source
-    package, with DESCRIPTION, and its licence, whose references of its own
-    its texts define."""
-    component = {'type': 'library', 'bom-ref': reference, 'supplier': supplier(system),
+    package, by the package URL that scanners match it by, with its licence,
+    and as evidence, which unlike the expression takes a text, each
+    LicenseRef- of that licence with its whole text."""
+    component = {'type': 'library', 'bom-ref': reference,
+                 'supplier': {'name': system['NAME'], 'url': [system['HOME_URL']]},
                  'name': library['origin'], 'version': library['source'],
-                 'description': description}
-    component['licenses'], defined = licences(library['licence'], library.get('texts', {}))
+                 'description': description, 'licenses': [{'expression': library['licence']}]}
+    defined = sorted(set(re.findall(r'LicenseRef-[A-Za-z0-9.-]+', library['licence'])))
     if defined:
-        component['evidence'] = {'licenses': defined}
-    component['purl'] = package_url(system, library['origin'], library['source'], 'source')
+        component['evidence'] = {'licenses': [
+            {'license': {'name': name, 'text': {'contentType': 'text/plain',
+                                                'content': library['texts'][name]}}}
+            for name in defined]}
+    component['purl'] = (f'pkg:deb/{system["ID"]}/{library["origin"]}@'
+                         f'{urllib.parse.quote(library["source"], safe=".-_~")}'
+                         f'?arch=source&distro={system["ID"]}-{system["VERSION_ID"]}')
     return component
 
 
@@ -82,14 +55,11 @@ def dependencies(components):
 
 
 def bill(release, version, commit, time, licence, files, system, publisher, buildinfo):
-    """The bill of materials, as JSON text, of the release of VERSION of dice
-    made from the commit whose hash is COMMIT at TIME (seconds since 1970),
-    whose folder is RELEASE, in which dice's own code is under LICENCE, an
-    SPDX expression, made on SYSTEM, os-release's fields, by PUBLISHER, 'NAME <ADDRESS>'. FILES
-    gives, by name, what each file of the release holds: 'dice' for dice's
-    code alone, built or as source; a dict of notices.contents's libraries
-    beside dice's code; or None for a file that holds no code. BUILDINFO
-    names the file that says what made the release."""
+    """The bill of materials, as JSON text, of the release in RELEASE, made
+    from COMMIT at TIME (seconds since 1970) on SYSTEM by PUBLISHER, 'NAME
+    <ADDRESS>'. FILES gives, by name, what each file holds: 'dice' for
+    dice's code alone; a dict of notices.contents's libraries beside it; or
+    None for no code."""
     name, address = email.utils.parseaddr(publisher)
     publisher = {'name': name, 'contact': [{'name': name, 'email': address}]}
     components = []
@@ -98,14 +68,13 @@ def bill(release, version, commit, time, licence, files, system, publisher, buil
                      'version': version,
                      'hashes': [{'alg': 'SHA-256', 'content': hashlib.sha256(
                          (release / file).read_bytes()).hexdigest()}]}
-        if holds == 'dice':
-            component['components'] = [dice(version, licence, f'{file}#dice', publisher, file)]
-        elif isinstance(holds, dict):
+        if holds:
+            libraries = holds.items() if isinstance(holds, dict) else []
             component['components'] = [dice(version, licence, f'{file}#dice', publisher, file)] + [
                 library(system, described, f'{file}#{key}',
                         f'{described["holds"]}, of the Debian package {described["package"]} '
                         f'{described["version"]}')
-                for key, described in sorted(holds.items())]
+                for key, described in sorted(libraries)]
         components.append(component)
     time = datetime.datetime.fromtimestamp(int(time), datetime.timezone.utc)
     root = dict(dice(version, licence, 'dice', publisher), properties=[
