@@ -364,7 +364,7 @@ REFUSALS = [
     ('no project key to sign the repository with',
      lambda work: (patched(keys, 'TOP', work),
                    patched(keys, 'ARCHIVE_KEY', work / 'keys/dice-archive.asc')),
-     lambda work: keys.signers(), 'keys/dice-archive.asc is missing'),
+     lambda work: keys.signers(), 'The project has no key, keys/dice-archive.asc'),
     ('a repository key whose signing key\'s secret half gpg lacks',
      lambda work: archive_keys(work, without='signing'),
      lambda work: keys.signers(), 'gpg holds no secret half of the signing key'),

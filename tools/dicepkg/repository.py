@@ -1,9 +1,7 @@
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
-"""The apt repository of dice's releases, signed with the project's OpenPGP
-keys: of their Debian packages and source packages, and of the keyring
-package of those keys and its source, in pool/, indexed by apt-ftparchive in
-dists/."""
+"""The apt repository of dice's releases and of the keyring package, indexed
+by apt-ftparchive and signed with the project's OpenPGP keys."""
 
 import filecmp
 import lzma
@@ -20,11 +18,19 @@ POOL = Path('pool', COMPONENT, 'd', 'dice')
 KEYRING_POOL = Path('pool', COMPONENT, 'd', keys.KEYRING)
 
 
+def put(source, target):
+    """Copies SOURCE to TARGET aside, then moves it in, so that none stands
+    there half written."""
+    aside = target.with_name(f'.{target.name}.new')
+    shutil.copyfile(source, aside)
+    aside.chmod(0o644)
+    os.replace(aside, target)
+
+
 def add(repository, release):
     """Copies the Debian packages and the source package of dice in RELEASE
-    into REPOSITORY's pool; a package that stands there already must be the
-    same, as what was published never changes. All are checked before any
-    goes in."""
+    into REPOSITORY's pool, all checked first: what was published never
+    changes."""
     debs = sorted(path for path in Path(release).glob('dice_*')
                   if path.name.endswith(('.deb', '.dsc', '.debian.tar.xz', '.orig.tar.gz')))
     if not debs:
@@ -39,17 +45,12 @@ def add(repository, release):
                           'published package never changes; release it as a new version')
     for package, kept in new:
         kept.parent.mkdir(parents=True, exist_ok=True)
-        # Copied aside, then moved in, so that none stands there half written.
-        aside = kept.with_name(f'.{kept.name}.new')
-        shutil.copyfile(package, aside)
-        os.replace(aside, kept)
+        put(package, kept)
 
 
 def made(repository, place, make):
-    """Has MAKE make the files of the folder PLACE in a new folder of
-    REPOSITORY, readable by the web server, and puts it in place whole,
-    where the one before was, so that an index and its signatures go in
-    together."""
+    """Has MAKE make the folder PLACE anew in REPOSITORY, and puts it in place
+    whole, so that an index and its signatures go in together."""
     work = Path(tempfile.mkdtemp(dir=repository, prefix='.new-'))
     try:
         work.chmod(0o755)
@@ -66,9 +67,8 @@ def made(repository, place, make):
 
 
 def index(repository, signers, days):
-    """Indexes REPOSITORY's pool anew for each architecture in it, and signs
-    the index with each of SIGNERS, valid for DAYS from now; beside it, the
-    keys themselves, for a user's first install."""
+    """Indexes REPOSITORY's pool anew, signed with each of SIGNERS, valid for
+    DAYS; beside it, the keys themselves, for a user's first install."""
     arches = sorted({run('dpkg-deb', '--field', str(deb), 'Architecture')
                      for deb in (repository / POOL).glob('*.deb')})
     sign = ['gpg', '--batch', '--yes', '--digest-algo', 'SHA512']
@@ -77,10 +77,10 @@ def index(repository, signers, days):
     pool = str(Path('pool', COMPONENT))
 
     def apt(work):
-        for arch in arches + ['source']:
-            listing, command = (('Sources', ['sources']) if arch == 'source' else
-                                ('Packages', ['--arch', arch, 'packages']))
-            folder = work / COMPONENT / ('source' if arch == 'source' else f'binary-{arch}')
+        indexes = [(f'binary-{arch}', 'Packages', ['--arch', arch, 'packages'])
+                   for arch in arches] + [('source', 'Sources', ['sources'])]
+        for folder, listing, command in indexes:
+            folder = work / COMPONENT / folder
             folder.mkdir(parents=True)
             text = run('apt-ftparchive', *command, pool, cwd=repository) + '\n'
             (folder / listing).write_text(text, encoding='utf-8')
@@ -98,10 +98,7 @@ def index(repository, signers, days):
             str(work / 'Release'))
 
     made(repository, repository / 'dists' / SUITE, apt)
-    aside = repository / f'.{keys.KEYRING}.asc.new'
-    shutil.copyfile(keys.ARCHIVE_KEY, aside)
-    aside.chmod(0o644)
-    os.replace(aside, repository / f'{keys.KEYRING}.asc')
+    put(keys.ARCHIVE_KEY, repository / f'{keys.KEYRING}.asc')
     return repository / 'dists' / SUITE / 'InRelease'
 
 
