@@ -4,14 +4,13 @@
 repositories: those that sign, checked before they do, and the keyring
 package that brings them to users."""
 
-import datetime
-import email.utils
 import filecmp
 import math
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 from pathlib import Path
 
 from debian import changelog
@@ -68,7 +67,7 @@ def signing():
                           f'{invented_address(fields[9])}, a domain kept for examples, where no '
                           'mail reaches anyone: make the key under your own address, as '
                           'PUBLISHING.md says')
-    now = datetime.datetime.now(datetime.timezone.utc).timestamp()
+    now = time.time()
     found = {}
     for key in grouped(records):
         primary = key[0][1]
@@ -114,11 +113,6 @@ def signing():
     return found
 
 
-def signers():
-    """The signing keys of signing(), each as gpg's --local-user takes it alone."""
-    return [f'{fingerprint}!' for subkeys in signing().values() for fingerprint in subkeys]
-
-
 def last_signed():
     """The time of the newest key or signature of keys/dice-archive.asc:
     no earlier does gpg take its keys as they are there."""
@@ -135,7 +129,7 @@ def keyring(pool):
     name = str(ARCHIVE_KEY.relative_to(TOP))
     try:
         changed = run('git', '-C', str(TOP), 'status', '--porcelain', '--', name)
-        history = run('git', '-C', str(TOP), 'log', '--format=%an <%ae>%x00%at%x00%s', '--',
+        history = run('git', '-C', str(TOP), 'log', '--format=%an <%ae>%x00%aD%x00%s', '--',
                       name).splitlines()
     except (OSError, subprocess.CalledProcessError) as failure:
         raise Refusal(f'the keyring package is made from the history of {name}, which only a '
@@ -157,11 +151,9 @@ def keyring(pool):
         shutil.copyfile(ARCHIVE_KEY, tree / f'{KEYRING}.asc')
         log = changelog.Changelog()
         for version, entry in enumerate(reversed(history), 1):
-            author, time, subject = entry.split('\0')
-            signed = datetime.datetime.fromtimestamp(int(time), datetime.timezone.utc)
+            author, date, subject = entry.split('\0')
             log.new_block(package=KEYRING, version=str(version), distributions='unstable',
-                          urgency='medium', author=author,
-                          date=email.utils.format_datetime(signed),
+                          urgency='medium', author=author, date=date,
                           changes=['', f'  * {subject}', ''])
         (tree / 'debian/changelog').write_text(str(log), encoding='utf-8')
         control = tree / 'debian/control'

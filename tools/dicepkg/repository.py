@@ -4,6 +4,7 @@
 by apt-ftparchive and signed with the project's OpenPGP keys."""
 
 import filecmp
+import itertools
 import lzma
 import os
 import shutil
@@ -48,35 +49,21 @@ def add(repository, release):
         put(package, kept)
 
 
-def made(repository, place, make):
-    """Has MAKE make the folder PLACE anew in REPOSITORY, and puts it in place
-    whole, so that an index and its signatures go in together."""
-    work = Path(tempfile.mkdtemp(dir=repository, prefix='.new-'))
-    try:
-        work.chmod(0o755)
-        make(work)
-        place.parent.mkdir(parents=True, exist_ok=True)
-        old = place.with_name(f'.{place.name}-old')
-        shutil.rmtree(old, ignore_errors=True)
-        if place.exists():
-            place.rename(old)
-        work.rename(place)
-        shutil.rmtree(old, ignore_errors=True)
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
-
-
-def index(repository, signers, days):
-    """Indexes REPOSITORY's pool anew, signed with each of SIGNERS, valid for
-    DAYS; beside it, the keys themselves, for a user's first install."""
+def index(repository, signing, days):
+    """Indexes REPOSITORY's pool anew, signed with each key of SIGNING,
+    keys.signing()'s, valid for DAYS; beside it, the keys themselves, for a
+    user's first install."""
     arches = sorted({run('dpkg-deb', '--field', str(deb), 'Architecture')
                      for deb in (repository / POOL).glob('*.deb')})
     sign = ['gpg', '--batch', '--yes', '--digest-algo', 'SHA512']
-    for key in signers:
-        sign += ['--local-user', key]
+    for fingerprint in itertools.chain(*signing.values()):
+        sign += ['--local-user', f'{fingerprint}!']
     pool = str(Path('pool', COMPONENT))
-
-    def apt(work):
+    # Made aside, and put in place whole, so that an index and its
+    # signatures go in together.
+    work = Path(tempfile.mkdtemp(dir=repository, prefix='.new-'))
+    try:
+        work.chmod(0o755)
         indexes = [(f'binary-{arch}', 'Packages', ['--arch', arch, 'packages'])
                    for arch in arches] + [('source', 'Sources', ['sources'])]
         for folder, listing, command in indexes:
@@ -96,10 +83,18 @@ def index(repository, signers, days):
         run(*sign, '--clearsign', '--output', str(work / 'InRelease'), str(work / 'Release'))
         run(*sign, '--armor', '--detach-sign', '--output', str(work / 'Release.gpg'),
             str(work / 'Release'))
-
-    made(repository, repository / 'dists' / SUITE, apt)
+        place = repository / 'dists' / SUITE
+        place.parent.mkdir(parents=True, exist_ok=True)
+        old = place.with_name(f'.{place.name}-old')
+        shutil.rmtree(old, ignore_errors=True)
+        if place.exists():
+            place.rename(old)
+        work.rename(place)
+        shutil.rmtree(old, ignore_errors=True)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
     put(keys.ARCHIVE_KEY, repository / f'{keys.KEYRING}.asc')
-    return repository / 'dists' / SUITE / 'InRelease'
+    return place / 'InRelease'
 
 
 def update(repository, releases, days):
@@ -107,11 +102,11 @@ def update(repository, releases, days):
     indexes and signs it anew."""
     if days < 1:
         raise Refusal(f'An index valid for {days} days has expired as it is made: give 1 or more')
-    signers = keys.signers()
+    signing = keys.signing()
     repository = Path(repository)
     for release in releases:
         add(repository, release)
     if not (repository / POOL).is_dir():
         raise Refusal(f'{repository} holds no packages yet: name a release to add')
     keys.keyring(repository / KEYRING_POOL)
-    return index(repository, signers, days)
+    return index(repository, signing, days)
