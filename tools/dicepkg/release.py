@@ -82,8 +82,7 @@ def check_date(version, today):
 
 
 def check_suite(entry):
-    """ENTRY, debian/changelog's newest, names the suite that its source
-    package is uploaded to as it is released."""
+    """ENTRY, debian/changelog's newest, names the suite that it goes to."""
     if entry.distributions == 'UNRELEASED':
         raise Refusal(f'debian/changelog names no suite for {entry.version}: the release\'s '
                       'source package is uploaded as it is. Run dch --release, and commit it.')
@@ -227,8 +226,7 @@ def release():
         run('git', '-C', str(TOP), '-c', 'tar.umask=0022', 'archive', '--format=tar.gz',
             f'--prefix=dice-{version}/', '-o', str(source), 'HEAD')
     # Each architecture's Debian package is built from the source archive,
-    # unpacked, with debian/ completed; this machine's with the source
-    # package, whose original source is that archive under Debian's name.
+    # this machine's with the source package, whose original source it is.
     trees = {}
     for arch in [native_arch] + list(cross):
         folder = BUILD / 'debian' / arch
@@ -246,8 +244,7 @@ def release():
                             if arch == 'win64' else debian.build(trees[arch], arch),
                             ['win64'] + list(cross))
     native, windows, *_ = built = [builds.read(folder) for folder in folders]
-    # What each file holds, as the bill of materials gives it: what the
-    # build's program holds.
+    # What each file holds, for the bill of materials: what its program holds.
     files = {}
     for build in built:
         linux = build.system == 'Linux'
