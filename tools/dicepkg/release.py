@@ -159,28 +159,24 @@ def sign(path, signer):
     return Path(f'{path}.asc')
 
 
-def verify(signature, path):
-    """Has gpgv check SIGNATURE of PATH with keys/dice-archive.asc, which
-    gpgv reads unarmored, as users of the keyring do."""
-    with tempfile.TemporaryDirectory() as work:
-        keyring = Path(work, 'keyring.gpg')
-        run('gpg', '--dearmor', '--output', str(keyring), str(keys.ARCHIVE_KEY))
-        run('gpgv', '--keyring', str(keyring), str(signature), str(path))
-
-
 def seal(dist, bill, signer, version):
     """The bill of materials BILL in DIST, SHA256SUMS over every file there,
-    and, by SIGNER, its and the source archive's signatures; SHA256SUMS's
-    text. No public key goes with them: whoever changed the files could
-    change that too."""
+    and, by SIGNER, its and the source archive's signatures, which gpgv
+    checks with the project's keys, as users do; SHA256SUMS's text. No
+    public key goes with them: whoever changed the files could change that
+    too."""
     (dist / f'dice-{version}.cdx.json').write_text(bill, encoding='utf-8')
     sums = ''.join(f'{hashlib.sha256(path.read_bytes()).hexdigest()}  {path.name}\n'
                    for path in sorted(dist.iterdir()))
     (dist / 'SHA256SUMS').write_text(sums, encoding='utf-8')
     if signer:
-        # The source archive's for uscan and %gpgverify, beside it.
-        for path in (dist / 'SHA256SUMS', dist / f'dice-{version}.tar.gz'):
-            verify(sign(path, signer), path)
+        with tempfile.TemporaryDirectory() as work:
+            # gpgv reads the keys unarmored.
+            keyring = Path(work, 'keyring.gpg')
+            run('gpg', '--dearmor', '--output', str(keyring), str(keys.ARCHIVE_KEY))
+            # The source archive's for uscan and %gpgverify, beside it.
+            for path in (dist / 'SHA256SUMS', dist / f'dice-{version}.tar.gz'):
+                run('gpgv', '--keyring', str(keyring), str(sign(path, signer)), str(path))
     # What the umask gave them would differ from one builder to the next.
     dist.chmod(0o755)
     for path in dist.iterdir():
