@@ -364,20 +364,20 @@ REFUSALS = [
     ('no project key to sign the repository with',
      lambda work: (patched(keys, 'TOP', work),
                    patched(keys, 'ARCHIVE_KEY', work / 'keys/dice-archive.asc')),
-     lambda work: keys.signers(), 'keys/dice-archive.asc is missing'),
+     lambda work: keys.signing(), 'The project has no key, keys/dice-archive.asc'),
     ('a repository key whose signing key\'s secret half gpg lacks',
      lambda work: archive_keys(work, without='signing'),
-     lambda work: keys.signers(), 'gpg holds no secret half of the signing key'),
+     lambda work: keys.signing(), 'gpg holds no secret half of the signing key'),
     ('a repository key that has expired',
      lambda work: archive_keys(work, made='20200101T000000!'),
-     lambda work: keys.signers(), 'is expired, or has no signing key left: revoke it'),
+     lambda work: keys.signing(), 'is expired, or has no signing key left: revoke it'),
     ('a repository key that is revoked, and no other', lambda work: revoked_keys(work),
-     lambda work: keys.signers(), 'holds no key that is not revoked'),
+     lambda work: keys.signing(), 'holds no key that is not revoked'),
     ('a repository key that never expires', lambda work: archive_keys(work, 'never'),
-     lambda work: keys.signers(), 'never expires: give its signing key an expiry'),
+     lambda work: keys.signing(), 'never expires: give its signing key an expiry'),
     ('a repository key that expires within the days refused',
      lambda work: archive_keys(work, f'{keys.REFUSE_DAYS - 1}d'),
-     lambda work: keys.signers(), f'less than {keys.REFUSE_DAYS}: extend its expiry'),
+     lambda work: keys.signing(), f'less than {keys.REFUSE_DAYS}: extend its expiry'),
     ('a keyring package made outside a clone', archive_keys,
      lambda work: keys.keyring(work), 'which only a git clone of the project holds'),
     ('a keyring package of keys not committed',
@@ -487,7 +487,7 @@ class Signers(unittest.TestCase):
             work = Path(top)
             try:
                 signing = archive_keys(work, without='primary')
-                self.assertEqual(keys.signers(), [f'{signing}!'])
+                self.assertEqual(list(keys.signing().values()), [[signing]])
             finally:
                 mock.patch.stopall()
 

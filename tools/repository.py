@@ -3,27 +3,20 @@
 # SPDX-License-Identifier: MIT
 """Adds the packages of dice's releases to its apt repository.
 
-REPOSITORY is a folder that any static web server can serve: each RELEASE
-folder's Debian packages, every architecture, and its source package go
-into pool/, beside those of earlier releases, which stay, so that apt can
-upgrade and still install an older version; a package that stands there
-already must be the same.
-The keyring package, dice-archive-keyring, which installs the keys of
-keys/dice-archive.asc as /usr/share/keyrings/dice-archive-keyring.asc, goes
-into pool/ too, with its source package, its version the number of commits
-that changed that file, and the file itself beside dists/, for a user's
-first install.
-apt-ftparchive then indexes the pool in dists/stable/ anew, packages and
-sources. gpg signs the Release, as InRelease and Release.gpg, with each
-signing key and subkey of each key of keys/dice-archive.asc but those
-revoked, so that a client that knows any of them goes on through a change
-of keys.
-gpg must hold the secret half of each; a key that signs no more within
-{refuse} days is refused, and one within {warn} days named.
+REPOSITORY is a folder that any static web server can serve. Each RELEASE
+folder's Debian packages and source package go into pool/, beside those of
+earlier releases, so that apt can still install an older version; one that
+stands there already must be the same. So does the keyring package of
+keys/dice-archive.asc, version N for the Nth commit that changed the file;
+the file itself goes beside dists/, for a user's first install.
+apt-ftparchive indexes the pool in dists/stable/, and gpg signs the index
+with the keys' signing keys, of each of which it must hold the secret half;
+a key that signs no more within {refuse} days is refused, and one within
+{warn} days named.
 
-The Release is valid for --days days: apt refuses it after that, so that an
-old index cannot be served for ever in place of a newer one. Run it again
-before then, with no RELEASE, to sign the same packages anew.
+The index is valid for --days days, so that an old one cannot be served for
+ever in place of a newer one: run it again before then, with no RELEASE, to
+sign the same packages anew.
 """
 
 import argparse
@@ -34,9 +27,8 @@ sys.dont_write_bytecode = True
 from dicepkg import keys, repository, report_failures  # noqa: E402
 
 if __name__ == '__main__':
-    text = __doc__.format(refuse=keys.REFUSE_DAYS, warn=keys.WARN_DAYS)
-    parser = argparse.ArgumentParser(description=text.split('\n\n')[0],
-                                     epilog=text.split('\n\n', 1)[1],
+    about, more = __doc__.format(refuse=keys.REFUSE_DAYS, warn=keys.WARN_DAYS).split('\n\n', 1)
+    parser = argparse.ArgumentParser(description=about, epilog=more,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument('repository', metavar='REPOSITORY')
     parser.add_argument('releases', metavar='RELEASE', nargs='*')

@@ -4,24 +4,21 @@
 repositories: those that sign, checked before they do, and the keyring
 package that brings them to users."""
 
-import datetime
-import email.utils
 import filecmp
+import math
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 from pathlib import Path
 
 from debian import changelog
 
 from dicepkg import TOP, Refusal, invented_address, run
 
-# The public halves of the project's current keys, each of which signs the
-# index: users check their fingerprints against those of the page beside
-# the repository, not against anything that the place that serves them
-# says, and then take them from the keyring package, which the keys that
-# they hold vouch for.
+# The public halves of the project's keys: users check their fingerprints
+# against the page beside the repository, not against what serves them.
 ARCHIVE_KEY = TOP / 'keys/dice-archive.asc'
 KEYRING = 'dice-archive-keyring'
 # A key is refused this many days before it expires, and named from WARN_DAYS
@@ -30,63 +27,65 @@ REFUSE_DAYS = 30
 WARN_DAYS = 90
 
 
-def listing(*arguments):
-    """gpg's colon listing with ARGUMENTS: for each primary key, its key and
-    subkeys, each as (its fields, its fingerprint)."""
+def colons(*arguments):
+    """gpg's colon listing with ARGUMENTS, each line as its fields."""
+    return [line.split(':') for line in run('gpg', '--batch', '--with-colons', *arguments,
+                                            stderr=subprocess.DEVNULL).splitlines()]
+
+
+def grouped(records):
+    """For each primary key of RECORDS, its key and subkeys, each as (its
+    fields, its fingerprint), which gpg lists on the line after it."""
     keys = []
-    for record in (line.split(':') for line in run(
-            'gpg', '--batch', '--with-colons', *arguments, stderr=subprocess.DEVNULL).splitlines()):
+    for record, following in zip(records, records[1:]):
         if record[0] in ('pub', 'sec'):
             keys.append([])
         if record[0] in ('pub', 'sub', 'sec', 'ssb'):
-            keys[-1].append((record, None))
-        elif record[0] == 'fpr' and keys and keys[-1][-1][1] is None:
-            keys[-1][-1] = (keys[-1][-1][0], record[9])
+            keys[-1].append((record, following[9]))
     return keys
 
 
+def expiry(fields):
+    """When the key of FIELDS expires, in seconds since 1970: maybe never."""
+    return int(fields[6]) if fields[6] else math.inf
+
+
 def signing():
-    """The project's current keys, those of keys/dice-archive.asc, each
-    primary fingerprint with the fingerprints of its signing keys, and
-    subkeys, each of which signs, so that a client that knows any of them
-    goes on, but those revoked: gpg must hold the secret half of each,
-    each key must go on signing for REFUSE_DAYS days at least, and no user ID may be in a domain
-    kept for examples; checked before anything is written, asking no
-    password."""
+    """The project's current keys, those of keys/dice-archive.asc but those
+    revoked, each primary fingerprint with those of its signing keys, each
+    of which signs, so that a client that knows any of them goes on; checked
+    before anything is written, asking no password."""
     name = ARCHIVE_KEY.relative_to(TOP)
     if not ARCHIVE_KEY.is_file():
-        raise Refusal(f'{name} is missing: users check the releases and the repository with '
-                      'its keys, which the project publishes in its repository')
-    for record in run('gpg', '--batch', '--with-colons', '--show-keys', str(ARCHIVE_KEY),
-                      stderr=subprocess.DEVNULL).splitlines():
-        fields = record.split(':')
+        raise Refusal(f'The project has no key, {name}, which users check the releases and the '
+                      'repository with: commit the public half of your OpenPGP key there first, '
+                      'as PUBLISHING.md shows')
+    records = colons('--show-keys', str(ARCHIVE_KEY))
+    for fields in records:
         if fields[0] == 'uid' and invented_address(fields[9]):
             raise Refusal(f'{name}: the user ID "{fields[9]}" is in '
                           f'{invented_address(fields[9])}, a domain kept for examples, where no '
                           'mail reaches anyone: make the key under your own address, as '
                           'PUBLISHING.md says')
-    now = datetime.datetime.now(datetime.timezone.utc).timestamp()
+    now = time.time()
     found = {}
-    for key in listing('--show-keys', str(ARCHIVE_KEY)):
+    for key in grouped(records):
         primary = key[0][1]
         if key[0][0][1] == 'r':
             # Retired: kept in the keyring, so that every client that
             # holds it knows that the key signs nothing.
             continue
-        signing = [(int(fields[6]) if fields[6] else None, fingerprint)
-                   for fields, fingerprint in key
+        signing = [(expiry(fields), fingerprint) for fields, fingerprint in key
                    if 's' in fields[11] and fields[1] not in ('e', 'r')]
         if key[0][0][1] == 'e' or not signing:
             raise Refusal(f'{name}: key {primary} is expired, or has no signing key left: '
                           'revoke it, as PUBLISHING.md says')
-        ends = [end for end, _ in signing]
         # It signs until the last of its signing keys expires, or itself.
-        own = int(key[0][0][6]) if key[0][0][6] else None
-        last = None if None in ends else max(ends)
-        if own is None and last is None:
+        ends = min(expiry(key[0][0]), max(end for end, _ in signing))
+        if ends == math.inf:
             raise Refusal(f'{name}: key {primary} never expires: give its signing key an '
                           'expiry, as PUBLISHING.md says')
-        days = (min(end for end in (own, last) if end is not None) - now) // 86400
+        days = (ends - now) // 86400
         if days < REFUSE_DAYS:
             raise Refusal(f'{name}: key {primary} signs no more in {max(days, 0):.0f} days, '
                           f'less than {REFUSE_DAYS}: extend its expiry, or rotate it, and '
@@ -98,7 +97,7 @@ def signing():
         try:
             # A secret half that is here, or on a card, whose public half, as
             # this gpg holds it, has not expired.
-            held = {fingerprint for secret in listing('--list-secret-keys', primary)
+            held = {fingerprint for secret in grouped(colons('--list-secret-keys', primary))
                     for fields, fingerprint in secret
                     if fields[14] not in ('', '#') and fields[1] not in ('e', 'r')}
         except subprocess.CalledProcessError:
@@ -114,40 +113,23 @@ def signing():
     return found
 
 
-def signers():
-    """The signing keys of signing(), each as gpg's --local-user takes it alone."""
-    return [f'{fingerprint}!' for subkeys in signing().values() for fingerprint in subkeys]
-
-
-def last_signed(primary):
-    """The time, in seconds since 1970, of the newest subkey or signature of
-    the key PRIMARY in keys/dice-archive.asc, its self-signatures among them:
-    no earlier does gpg take the key as it is there."""
-    times, key, previous = [], None, ''
-    for record in run('gpg', '--batch', '--with-colons', '--show-keys', '--with-sig-list',
-                      str(ARCHIVE_KEY), stderr=subprocess.DEVNULL).splitlines():
-        fields = record.split(':')
-        if fields[0] == 'fpr' and previous == 'pub':
-            key = fields[9]
-        elif key == primary and fields[0] in ('pub', 'sub', 'sig') and fields[5]:
-            times.append(int(fields[5]))
-        if fields[0] == 'pub':
-            key = None
-        previous = fields[0]
-    return max(times)
+def last_signed():
+    """The time of the newest key or signature of keys/dice-archive.asc:
+    no earlier does gpg take its keys as they are there."""
+    return max(int(fields[5]) for fields in colons('--show-keys', '--with-sig-list',
+                                                   str(ARCHIVE_KEY))
+               if fields[0] in ('pub', 'sub', 'sig') and fields[5])
 
 
 def keyring(pool):
     """The keyring package of keys/dice-archive.asc, and its source package,
-    in the folder POOL, built by dpkg-buildpackage where its version is new:
-    version N for the
-    Nth commit that changed the file, whose subjects are its changelog,
-    signed by their authors. A version that stands there already must hold
-    the same keys."""
+    in the folder POOL, where its version is new: version N for the Nth
+    commit that changed the file, whose subjects, by their authors, are its
+    changelog. A version that stands there already must hold the same keys."""
     name = str(ARCHIVE_KEY.relative_to(TOP))
     try:
         changed = run('git', '-C', str(TOP), 'status', '--porcelain', '--', name)
-        history = run('git', '-C', str(TOP), 'log', '--format=%an <%ae>%x00%at%x00%s', '--',
+        history = run('git', '-C', str(TOP), 'log', '--format=%an <%ae>%x00%aD%x00%s', '--',
                       name).splitlines()
     except (OSError, subprocess.CalledProcessError) as failure:
         raise Refusal(f'the keyring package is made from the history of {name}, which only a '
@@ -169,11 +151,9 @@ def keyring(pool):
         shutil.copyfile(ARCHIVE_KEY, tree / f'{KEYRING}.asc')
         log = changelog.Changelog()
         for version, entry in enumerate(reversed(history), 1):
-            author, time, subject = entry.split('\0')
-            signed = datetime.datetime.fromtimestamp(int(time), datetime.timezone.utc)
+            author, date, subject = entry.split('\0')
             log.new_block(package=KEYRING, version=str(version), distributions='unstable',
-                          urgency='medium', author=author,
-                          date=email.utils.format_datetime(signed),
+                          urgency='medium', author=author, date=date,
                           changes=['', f'  * {subject}', ''])
         (tree / 'debian/changelog').write_text(str(log), encoding='utf-8')
         control = tree / 'debian/control'

@@ -9,7 +9,6 @@ import hashlib
 import json
 import os
 import shutil
-import subprocess
 import tarfile
 import tempfile
 from pathlib import Path
@@ -29,8 +28,7 @@ DEBIAN = '13'
 
 
 def check_publisher(publisher):
-    """PUBLISHER, who makes the release, names no address where nothing is,
-    which the release would write into its packages."""
+    """PUBLISHER, written into the packages, names no address where nothing is."""
     found = invented_address(publisher)
     if found:
         raise Refusal(f'The release names its maintainer, {publisher}, in its packages, '
@@ -49,11 +47,12 @@ def check_debian(system):
 
 
 def architectures():
-    """The released Debian architectures but this machine's, each with its GNU triplet."""
-    native = run('dpkg-architecture', '-qDEB_BUILD_ARCH')
+    """This machine's Debian architecture, and the other released ones, each
+    with its GNU triplet."""
+    native = run('dpkg', '--print-architecture')
     arches = json.loads((TOP / 'architectures.json').read_text(encoding='utf-8'))
-    return {arch: dpkg_architecture(arch, 'GNU_TYPE') for arch, facts in arches.items()
-            if facts.get('released', True) and arch != native}
+    return native, {arch: dpkg_architecture(arch, 'GNU_TYPE') for arch, facts in arches.items()
+                    if facts.get('released', True) and arch != native}
 
 
 def needed_packages(cross):
@@ -83,8 +82,7 @@ def check_date(version, today):
 
 
 def check_suite(entry):
-    """ENTRY, debian/changelog's newest, names the suite that its source
-    package is uploaded to as it is released."""
+    """ENTRY, debian/changelog's newest, names the suite that it goes to."""
     if entry.distributions == 'UNRELEASED':
         raise Refusal(f'debian/changelog names no suite for {entry.version}: the release\'s '
                       'source package is uploaded as it is. Run dch --release, and commit it.')
@@ -129,74 +127,56 @@ def source_archive(version, found):
 
 
 def signing_key():
-    """The signing key that signs the release, of the project's key that
-    DICE_SIGNING_KEY names by its primary fingerprint, a key of
-    keys/dice-archive.asc, which users hold as the keyring; or None. Asks
-    no password."""
-    key = os.environ.get('DICE_SIGNING_KEY')
+    """The primary fingerprint of the project's key that DICE_SIGNING_KEY
+    names, and its signing key's; or None."""
+    key = os.environ.get('DICE_SIGNING_KEY', '').upper()
     if not key:
         return None
-    name = keys.ARCHIVE_KEY.relative_to(keys.TOP)
-    if not keys.ARCHIVE_KEY.is_file():
-        raise Refusal(f'The project has no key, {name}, to sign with: commit the public half of '
-                      'your OpenPGP key there first, as PUBLISHING.md shows, or unset '
-                      'DICE_SIGNING_KEY for a release without a signature')
     signing = keys.signing()
-    if key.upper() not in signing:
-        raise Refusal(f'DICE_SIGNING_KEY names {key}, and the project\'s keys, {name}, are '
-                      f'{" ".join(signing)}: a release is signed with the project\'s key alone; '
-                      'name it by the fingerprint of its primary key')
-    return key.upper(), signing[key.upper()][0]
+    if key not in signing:
+        raise Refusal(f'DICE_SIGNING_KEY names {key}, and the project\'s keys, '
+                      f'{keys.ARCHIVE_KEY.relative_to(keys.TOP)}, are {" ".join(signing)}: a '
+                      'release is signed with the project\'s key alone; name it by the '
+                      'fingerprint of its primary key')
+    return key, signing[key][0]
 
 
 def ask_password(signer):
-    """Has gpg ask for the password of SIGNER's key, where it has one, once
-    every check that needs none has passed: now, rather than after the
-    build, which gpg-agent may have forgotten it by, and asks again."""
+    """Has gpg ask for the key's password now, not after the build, by when
+    gpg-agent may have forgotten it."""
     run('gpg', '--quiet', '--local-user', f'{signer[1]}!', '--detach-sign',
         '--output', os.devnull, input='', stderr=None)
 
 
 def sign(path, signer):
-    """PATH.asc, the armored signature of PATH by SIGNER, signing_key()'s,
-    dated as the release's files are, at SOURCE_DATE_EPOCH, so that the
-    release has the same bytes when made again (an EdDSA signature has no
-    random part); or, where the key as keys/dice-archive.asc holds it is
-    younger, at its newest self-signature, as gpg takes no key before it.
-    gpg asks for the key's password where it has one."""
-    at = max(int(os.environ['SOURCE_DATE_EPOCH']), keys.last_signed(signer[0]))
+    """PATH.asc, PATH's signature by SIGNER, dated as the release's files
+    are, so that it has the same bytes when made again (an EdDSA signature
+    has no random part), unless gpg would not yet take the key then."""
+    at = max(int(os.environ['SOURCE_DATE_EPOCH']), keys.last_signed())
     run('gpg', '--quiet', '--yes', '--faked-system-time', f'{at}!', '--digest-algo', 'SHA512',
         '--local-user', f'{signer[1]}!', '--armor', '--detach-sign',
         '--output', f'{path}.asc', str(path))
     return Path(f'{path}.asc')
 
 
-def verify(signature, path):
-    """Has gpgv check SIGNATURE of PATH with keys/dice-archive.asc, which
-    gpgv reads unarmored, as users of the keyring do."""
-    with tempfile.TemporaryDirectory() as work:
-        keyring = Path(work, 'keyring.gpg')
-        keyring.write_bytes(subprocess.run(['gpg', '--dearmor'], check=True,
-                                           stdin=keys.ARCHIVE_KEY.open('rb'),
-                                           stdout=subprocess.PIPE).stdout)
-        run('gpgv', '--keyring', str(keyring), str(signature), str(path))
-
-
 def seal(dist, bill, signer, version):
-    """The bill of materials of the release in DIST, then SHA256SUMS over
-    every file of it, the bill among them; where there is a SIGNER,
-    signing_key()'s, it signs SHA256SUMS and the source archive, each
-    signature checked with the project's keys; SHA256SUMS's text. No
-    release carries a public key: whoever changed its files could change
-    that too."""
+    """The bill of materials BILL in DIST, SHA256SUMS over every file there,
+    and, by SIGNER, its and the source archive's signatures, which gpgv
+    checks with the project's keys, as users do; SHA256SUMS's text. No
+    public key goes with them: whoever changed the files could change that
+    too."""
     (dist / f'dice-{version}.cdx.json').write_text(bill, encoding='utf-8')
     sums = ''.join(f'{hashlib.sha256(path.read_bytes()).hexdigest()}  {path.name}\n'
                    for path in sorted(dist.iterdir()))
     (dist / 'SHA256SUMS').write_text(sums, encoding='utf-8')
     if signer:
-        # The source archive's for uscan and %gpgverify, beside it.
-        for path in (dist / 'SHA256SUMS', dist / f'dice-{version}.tar.gz'):
-            verify(sign(path, signer), path)
+        with tempfile.TemporaryDirectory() as work:
+            # gpgv reads the keys unarmored.
+            keyring = Path(work, 'keyring.gpg')
+            run('gpg', '--dearmor', '--output', str(keyring), str(keys.ARCHIVE_KEY))
+            # The source archive's for uscan and %gpgverify, beside it.
+            for path in (dist / 'SHA256SUMS', dist / f'dice-{version}.tar.gz'):
+                run('gpgv', '--keyring', str(keyring), str(sign(path, signer)), str(path))
     # What the umask gave them would differ from one builder to the next.
     dist.chmod(0o755)
     for path in dist.iterdir():
@@ -213,8 +193,7 @@ def release():
     system = buildinfo.os_release()
     check_debian(system)
     signer = signing_key()
-    native_arch = run('dpkg', '--print-architecture')
-    cross = architectures()
+    native_arch, cross = architectures()
     apt_pkg.init()
     cache = apt_pkg.Cache(None)
     needed = needed_packages(cross)
@@ -224,9 +203,8 @@ def release():
     # By the clock of the machine that makes it, as the release can be no older.
     check_date(version, datetime.datetime.now(datetime.timezone.utc).date())
     check_suite(debian.newest(version))
-    # Every time stamp in the packages, and in the source archive, which git
-    # gives the commit's time, is the time of the release's commit, which a
-    # checkout and its source archive both hold, so that both give one release.
+    # Every time stamp is the commit's, which a checkout and its source
+    # archive both hold, so that both give one release.
     os.environ.setdefault('SOURCE_DATE_EPOCH', found.time)
     newest_time = os.environ['SOURCE_DATE_EPOCH']
     archive = source_archive(version, found)
@@ -240,12 +218,11 @@ def release():
     if archive:
         shutil.copy(archive, source)
     else:
-        # Folders and programs 0755, other files 0644, as in every package.
+        # git archive's umask is its own, not the process's.
         run('git', '-C', str(TOP), '-c', 'tar.umask=0022', 'archive', '--format=tar.gz',
             f'--prefix=dice-{version}/', '-o', str(source), 'HEAD')
     # Each architecture's Debian package is built from the source archive,
-    # unpacked, with debian/ completed; this machine's with the source
-    # package, whose original source is that archive under Debian's name.
+    # this machine's with the source package, whose original source it is.
     trees = {}
     for arch in [native_arch] + list(cross):
         folder = BUILD / 'debian' / arch
@@ -256,25 +233,21 @@ def release():
         debian.complete(trees[arch], publisher, version, newest_time)
     shutil.copy(source, BUILD / 'debian' / native_arch / f'dice_{version}.orig.tar.gz')
     folders = [debian.build(trees[native_arch], '', source=True)]
-    native = builds.read(folders[0])
     # The other builds, side by side, which keeps the cores busy: each
     # other architecture's Debian package and the Windows build.
     with concurrent.futures.ThreadPoolExecutor(os.cpu_count()) as pool:
         folders += pool.map(lambda arch: builds.make(builds.configure('windows-package'))
                             if arch == 'win64' else debian.build(trees[arch], arch),
                             ['win64'] + list(cross))
-    windows = builds.read(folders[1])
-    # What each file holds, as the bill of materials gives it: what the
-    # build's program holds.
+    native, windows, *_ = built = [builds.read(folder) for folder in folders]
+    # What each file holds, for the bill of materials: what its program holds.
     files = {}
-    for folder in folders:
-        build = builds.read(folder)
-        held = notices.contents(build)
-        made = packages.make(folder, DIST, ['zip'] if build.system == 'Windows' else ['tgz'])
-        if build.system == 'Linux':
-            made.append(Path(shutil.copy(folder.parent.parent / build.file_name('deb'), DIST)))
-        for path in made:
-            files[path.name] = held
+    for build in built:
+        linux = build.system == 'Linux'
+        made = packages.make(build.dir, DIST, ['tgz' if linux else 'zip'])
+        if linux:
+            made.append(shutil.copy(build.dir.parent.parent / build.file_name('deb'), DIST))
+        files.update(dict.fromkeys((Path(path).name for path in made), notices.contents(build)))
     # The source: the archive, the Debian source package made of it, and the source RPM.
     for name in debian.source_files(version):
         shutil.copy(BUILD / 'debian' / native_arch / name, DIST)
@@ -283,20 +256,14 @@ def release():
     with tempfile.TemporaryDirectory() as work:
         made = rpm.make_source(native, source, Path(work), DIST, publisher, newest_time)
         files[made.name] = 'dice'
-    # What dice.exe holds of others' code.
-    built_using = {'win64': files[windows.file_name('zip')]}
     info = DIST / f'dice-{version}.buildinfo'
-    buildinfo.write(DIST, cache, version, found, sorted([native.debian] + list(cross)), needed,
-                    built_using, system, info)
+    # What dice.exe holds of others' code.
+    buildinfo.write(DIST, cache, version, found, sorted([native_arch, *cross]), needed,
+                    {'win64': files[windows.file_name('zip')]}, system, info)
     files[info.name] = None
-    bill = sbom.bill(DIST, version, found.hash, os.environ['SOURCE_DATE_EPOCH'],
+    bill = sbom.bill(DIST, version, found.hash, newest_time,
                      notices.dice_licence()[0], files, system, publisher, info.name)
     sums = seal(DIST, bill, signer, version)
     print(f'Release files in {DIST}:\n{sums}', end='')
-    if signer:
-        print(f'SHA256SUMS and dice-{version}.tar.gz are signed with {signer[1]}, the signing '
-              f'key of {signer[0]} of {keys.ARCHIVE_KEY.relative_to(keys.TOP)}: SHA256SUMS.asc and '
-              f'dice-{version}.tar.gz.asc')
-    else:
-        print('This release is unsigned: SHA256SUMS has no signature, as DICE_SIGNING_KEY '
-              'names no key.')
+    print(f'SHA256SUMS and dice-{version}.tar.gz are signed by {signer[1]}, of {signer[0]}'
+          if signer else 'This release is unsigned, as DICE_SIGNING_KEY names no key.')

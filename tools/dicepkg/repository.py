@@ -1,11 +1,10 @@
 # SPDX-FileCopyrightText: 2026 The dice developers
 # SPDX-License-Identifier: MIT
-"""The apt repository of dice's releases, signed with the project's OpenPGP
-keys: of their Debian packages and source packages, and of the keyring
-package of those keys and its source, in pool/, indexed by apt-ftparchive in
-dists/."""
+"""The apt repository of dice's releases and of the keyring package, indexed
+by apt-ftparchive and signed with the project's OpenPGP keys."""
 
 import filecmp
+import itertools
 import lzma
 import os
 import shutil
@@ -20,11 +19,19 @@ POOL = Path('pool', COMPONENT, 'd', 'dice')
 KEYRING_POOL = Path('pool', COMPONENT, 'd', keys.KEYRING)
 
 
+def put(source, target):
+    """Copies SOURCE to TARGET aside, then moves it in, so that none stands
+    there half written."""
+    aside = target.with_name(f'.{target.name}.new')
+    shutil.copyfile(source, aside)
+    aside.chmod(0o644)
+    os.replace(aside, target)
+
+
 def add(repository, release):
     """Copies the Debian packages and the source package of dice in RELEASE
-    into REPOSITORY's pool; a package that stands there already must be the
-    same, as what was published never changes. All are checked before any
-    goes in."""
+    into REPOSITORY's pool, all checked first: what was published never
+    changes."""
     debs = sorted(path for path in Path(release).glob('dice_*')
                   if path.name.endswith(('.deb', '.dsc', '.debian.tar.xz', '.orig.tar.gz')))
     if not debs:
@@ -39,48 +46,28 @@ def add(repository, release):
                           'published package never changes; release it as a new version')
     for package, kept in new:
         kept.parent.mkdir(parents=True, exist_ok=True)
-        # Copied aside, then moved in, so that none stands there half written.
-        aside = kept.with_name(f'.{kept.name}.new')
-        shutil.copyfile(package, aside)
-        os.replace(aside, kept)
+        put(package, kept)
 
 
-def made(repository, place, make):
-    """Has MAKE make the files of the folder PLACE in a new folder of
-    REPOSITORY, readable by the web server, and puts it in place whole,
-    where the one before was, so that an index and its signatures go in
-    together."""
-    work = Path(tempfile.mkdtemp(dir=repository, prefix='.new-'))
-    try:
-        work.chmod(0o755)
-        make(work)
-        place.parent.mkdir(parents=True, exist_ok=True)
-        old = place.with_name(f'.{place.name}-old')
-        shutil.rmtree(old, ignore_errors=True)
-        if place.exists():
-            place.rename(old)
-        work.rename(place)
-        shutil.rmtree(old, ignore_errors=True)
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
-
-
-def index(repository, signers, days):
-    """Indexes REPOSITORY's pool anew for each architecture in it, and signs
-    the index with each of SIGNERS, valid for DAYS from now; beside it, the
-    keys themselves, for a user's first install."""
+def index(repository, signing, days):
+    """Indexes REPOSITORY's pool anew, signed with each key of SIGNING,
+    keys.signing()'s, valid for DAYS; beside it, the keys themselves, for a
+    user's first install."""
     arches = sorted({run('dpkg-deb', '--field', str(deb), 'Architecture')
                      for deb in (repository / POOL).glob('*.deb')})
     sign = ['gpg', '--batch', '--yes', '--digest-algo', 'SHA512']
-    for key in signers:
-        sign += ['--local-user', key]
+    for fingerprint in itertools.chain(*signing.values()):
+        sign += ['--local-user', f'{fingerprint}!']
     pool = str(Path('pool', COMPONENT))
-
-    def apt(work):
-        for arch in arches + ['source']:
-            listing, command = (('Sources', ['sources']) if arch == 'source' else
-                                ('Packages', ['--arch', arch, 'packages']))
-            folder = work / COMPONENT / ('source' if arch == 'source' else f'binary-{arch}')
+    # Made aside, and put in place whole, so that an index and its
+    # signatures go in together.
+    work = Path(tempfile.mkdtemp(dir=repository, prefix='.new-'))
+    try:
+        work.chmod(0o755)
+        indexes = [(f'binary-{arch}', 'Packages', ['--arch', arch, 'packages'])
+                   for arch in arches] + [('source', 'Sources', ['sources'])]
+        for folder, listing, command in indexes:
+            folder = work / COMPONENT / folder
             folder.mkdir(parents=True)
             text = run('apt-ftparchive', *command, pool, cwd=repository) + '\n'
             (folder / listing).write_text(text, encoding='utf-8')
@@ -96,13 +83,18 @@ def index(repository, signers, days):
         run(*sign, '--clearsign', '--output', str(work / 'InRelease'), str(work / 'Release'))
         run(*sign, '--armor', '--detach-sign', '--output', str(work / 'Release.gpg'),
             str(work / 'Release'))
-
-    made(repository, repository / 'dists' / SUITE, apt)
-    aside = repository / f'.{keys.KEYRING}.asc.new'
-    shutil.copyfile(keys.ARCHIVE_KEY, aside)
-    aside.chmod(0o644)
-    os.replace(aside, repository / f'{keys.KEYRING}.asc')
-    return repository / 'dists' / SUITE / 'InRelease'
+        place = repository / 'dists' / SUITE
+        place.parent.mkdir(parents=True, exist_ok=True)
+        old = place.with_name(f'.{place.name}-old')
+        shutil.rmtree(old, ignore_errors=True)
+        if place.exists():
+            place.rename(old)
+        work.rename(place)
+        shutil.rmtree(old, ignore_errors=True)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    put(keys.ARCHIVE_KEY, repository / f'{keys.KEYRING}.asc')
+    return place / 'InRelease'
 
 
 def update(repository, releases, days):
@@ -110,11 +102,11 @@ def update(repository, releases, days):
     indexes and signs it anew."""
     if days < 1:
         raise Refusal(f'An index valid for {days} days has expired as it is made: give 1 or more')
-    signers = keys.signers()
+    signing = keys.signing()
     repository = Path(repository)
     for release in releases:
         add(repository, release)
     if not (repository / POOL).is_dir():
         raise Refusal(f'{repository} holds no packages yet: name a release to add')
     keys.keyring(repository / KEYRING_POOL)
-    return index(repository, signers, days)
+    return index(repository, signing, days)
